@@ -35,12 +35,13 @@ function(qm_test name)
     ENVIRONMENT "QM_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
 
-# qm_bench(name SOURCES ... DEPS ...): one Google Benchmark program.
+# qm_bench(name SOURCES ... DEPS ...): one Google Benchmark program named bench_*, whose main is
+# qm::bench::Main (bench/common/ratio.h) so that it prints its ratio and figure lines.
 function(qm_bench name)
   cmake_parse_arguments(QB "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${QB_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${QM_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${QB_DEPS} benchmark::benchmark)
-  set_property(GLOBAL APPEND PROPERTY QM_BENCHMARKS ${name})
+  target_link_libraries(${name} PRIVATE ${QB_DEPS} qm_bench_ratio benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
