@@ -1,0 +1,129 @@
+// Runs the cases of format_cases.txt through qm::Format and checks the directives that need a
+// line break or a whole message spelled out.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/text/error.h"
+#include "platform/text/format.h"
+#include "platform/text/strings.h"
+
+namespace qm {
+namespace {
+
+struct FormatCase {
+    int line = 0;
+    std::string pattern;
+    std::vector<Variant> args;
+    std::string expected;
+};
+
+std::string Unquote(std::string_view field) {
+    field = Trim(field);
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+        return std::string(field.substr(1, field.size() - 2));
+    return std::string(field);
+}
+
+// Exact money from its decimal text, so that a case does not lean on the currency parser.
+Currency MoneyOf(std::string_view text) {
+    bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    size_t dot = text.find('.');
+    std::string units(text.substr(0, dot));
+    std::string decimals(dot == std::string_view::npos ? "" : text.substr(dot + 1));
+    decimals.resize(4, '0');
+    int64_t scaled = std::stoll(units) * Currency::kScale + std::stoll(decimals);
+    return Currency::FromScaled(negative ? -scaled : scaled);
+}
+
+Variant ArgOf(const std::string& token) {
+    if (token == "null") return Variant();
+    std::string kind = token.substr(0, token.find(':'));
+    std::string value = Unquote(token.substr(kind.size() + 1));
+    if (kind == "i") return Variant(static_cast<int32_t>(std::stol(value)));
+    if (kind == "l") return Variant(static_cast<int64_t>(std::stoll(value)));
+    if (kind == "f") return Variant(std::stod(value));
+    if (kind == "c") return Variant(MoneyOf(value));
+    if (kind == "t") return Variant(DateTime(std::stod(value)));
+    if (kind == "b") return Variant(value == "true");
+    if (kind == "s") return Variant(value);
+    throw std::runtime_error("unknown argument kind: " + token);
+}
+
+std::vector<Variant> ArgsOf(std::string_view field) {
+    std::vector<Variant> args;
+    field = Trim(field);
+    if (field == "-") return args;
+    while (!field.empty()) {
+        size_t end = field.find(' ');
+        size_t quote = field.find('"');
+        if (quote != std::string_view::npos && quote < end) end = field.find('"', quote + 1) + 1;
+        args.push_back(ArgOf(std::string(field.substr(0, end))));
+        field = Trim(end >= field.size() ? std::string_view() : field.substr(end));
+    }
+    return args;
+}
+
+std::vector<FormatCase> LoadCases() {
+    std::ifstream in(QM_FORMAT_CASES);
+    if (!in) throw std::runtime_error("cannot open " QM_FORMAT_CASES);
+    std::vector<FormatCase> cases;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (Trim(line).empty() || line.front() == '#') continue;
+        size_t first = line.find(" | ");
+        size_t second = line.find(" | ", first + 3);
+        if (first == std::string::npos || second == std::string::npos)
+            throw std::runtime_error("malformed case at line " + std::to_string(number));
+        FormatCase c;
+        c.line = number;
+        c.pattern = Unquote(line.substr(0, first));
+        c.args = ArgsOf(std::string_view(line).substr(first + 3, second - first - 3));
+        c.expected = Unquote(line.substr(second + 3));
+        if (c.expected == "!invalid")
+            c.expected = "error: Format '" + c.pattern + "' invalid or incompatible with argument";
+        else if (c.expected == "!missing")
+            c.expected = "error: No argument for format '" + c.pattern + "'";
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+TEST(Format, CaseFile) {
+    std::vector<FormatCase> cases = LoadCases();
+    ASSERT_FALSE(cases.empty());
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE("format_cases.txt line " + std::to_string(c.line) + ": " + c.pattern);
+        std::string actual;
+        try {
+            actual = Format(c.pattern, c.args);
+        } catch (const FormatError& e) {
+            actual = "error: " + e.Message();
+        }
+        EXPECT_EQ(actual, c.expected);
+    }
+}
+
+TEST(Format, DeviceRequestWithLineBreaksAndTheRuntimeClassOfItsError) {
+    std::vector<Variant> args{int32_t{1001}, int32_t{2}, Currency::FromScaled(1234500),
+                              std::string("C3FBB5A5")};
+    EXPECT_EQ(Format("VAA01=%d\r\nVAA07=%d\r\nTransAmount=%f\r\nMemo=%s", args),
+              "VAA01=1001\r\nVAA07=2\r\nTransAmount=123.45\r\nMemo=C3FBB5A5");
+
+    try {
+        Format("VAA01=%d\r\nTransAmount=%f", {int32_t{1}, int32_t{5}});
+        FAIL() << "an integer for %f must raise";
+    } catch (const FormatError& e) {
+        EXPECT_EQ(e.ClassName(), "EConvertError");
+        EXPECT_EQ(e.Message(),
+                  "Format 'VAA01=%d\r\nTransAmount=%f' invalid or incompatible with argument");
+    }
+}
+
+}  // namespace
+}  // namespace qm
