@@ -1,0 +1,557 @@
+#include "platform/memtable/filter_expr.h"
+
+#include <cmath>
+#include <optional>
+
+#include "platform/memtable/column.h"
+#include "platform/memtable/field.h"
+#include "platform/memtable/text_match.h"
+#include "platform/text/error.h"
+#include "platform/text/strings.h"
+#include "platform/text/variant.h"
+
+namespace qm {
+
+struct FilterExpr::Node {
+    virtual ~Node() = default;
+    virtual bool Eval(uint32_t row) const = 0;
+};
+
+namespace {
+
+using NodePtr = std::unique_ptr<FilterExpr::Node>;
+
+enum class Op { Eq, Ne, Lt, Gt, Le, Ge };
+
+Op Mirror(Op op) {
+    switch (op) {
+        case Op::Lt: return Op::Gt;
+        case Op::Gt: return Op::Lt;
+        case Op::Le: return Op::Ge;
+        case Op::Ge: return Op::Le;
+        default: return op;
+    }
+}
+
+template <class T>
+inline bool Apply(Op op, const T& a, const T& b) {
+    switch (op) {
+        case Op::Eq: return a == b;
+        case Op::Ne: return !(a == b);
+        case Op::Lt: return a < b;
+        case Op::Gt: return b < a;
+        case Op::Le: return !(b < a);
+        case Op::Ge: return !(a < b);
+    }
+    return false;
+}
+
+inline bool ApplyThree(Op op, int c) { return Apply(op, c, 0); }
+
+struct AndNode : FilterExpr::Node {
+    NodePtr l, r;
+    bool Eval(uint32_t row) const override { return l->Eval(row) && r->Eval(row); }
+};
+struct OrNode : FilterExpr::Node {
+    NodePtr l, r;
+    bool Eval(uint32_t row) const override { return l->Eval(row) || r->Eval(row); }
+};
+struct NotNode : FilterExpr::Node {
+    NodePtr c;
+    bool Eval(uint32_t row) const override { return !c->Eval(row); }
+};
+struct ConstNode : FilterExpr::Node {
+    bool value;
+    explicit ConstNode(bool v) : value(v) {}
+    bool Eval(uint32_t) const override { return value; }
+};
+struct NullTest : FilterExpr::Node {
+    const Column* col;
+    bool want_null;
+    NullTest(const Column* c, bool w) : col(c), want_null(w) {}
+    bool Eval(uint32_t row) const override { return col->IsNull(row) == want_null; }
+};
+struct BoolFieldNode : FilterExpr::Node {
+    const Column* col;
+    explicit BoolFieldNode(const Column* c) : col(c) {}
+    bool Eval(uint32_t row) const override { return !col->IsNull(row) && col->Bool(row); }
+};
+
+template <class Get, class T>
+struct CmpNode : FilterExpr::Node {
+    const Column* col;
+    Op op;
+    T k;
+    CmpNode(const Column* c, Op o, T v) : col(c), op(o), k(v) {}
+    bool Eval(uint32_t row) const override {
+        return !col->IsNull(row) && Apply(op, static_cast<T>(Get()(*col, row)), k);
+    }
+};
+struct GetI32 { int64_t operator()(const Column& c, uint32_t r) const { return c.Int32(r); } };
+struct GetI64 { int64_t operator()(const Column& c, uint32_t r) const { return c.Int64(r); } };
+struct GetI32D { double operator()(const Column& c, uint32_t r) const { return c.Int32(r); } };
+struct GetI64D { double operator()(const Column& c, uint32_t r) const { return static_cast<double>(c.Int64(r)); } };
+struct GetF64 { double operator()(const Column& c, uint32_t r) const { return c.Double(r); } };
+struct GetBool { int64_t operator()(const Column& c, uint32_t r) const { return c.Bool(r) ? 1 : 0; } };
+
+struct TextCmp : FilterExpr::Node {
+    const Column* col;
+    Op op;
+    std::string k;
+    TextCmp(const Column* c, Op o, std::string v) : col(c), op(o), k(std::move(v)) {}
+    bool Eval(uint32_t row) const override {
+        if (col->IsNull(row)) return false;
+        std::string_view t = col->Text(row);
+        if (op == Op::Eq) return EqualFolded(t, k, true);
+        if (op == Op::Ne) return !EqualFolded(t, k, true);
+        return ApplyThree(op, CompareFolded(t, k, true));
+    }
+};
+
+struct LikeNode : FilterExpr::Node {
+    const Column* col;
+    LikePattern pattern;
+    bool negate;
+    LikeNode(const Column* c, std::string_view p, bool n) : col(c), pattern(p, true), negate(n) {}
+    bool Eval(uint32_t row) const override {
+        if (col->IsNull(row)) return false;
+        bool m = col->GetStorage() == Storage::Text ? pattern.Matches(col->Text(row))
+                                                    : pattern.Matches(TextForm(row));
+        return m != negate;
+    }
+    std::string TextForm(uint32_t row) const {
+        Variant v = col->Get(row);
+        if (col->Type() == FieldType::Date) return v.AsDateTime().DateText();
+        return v.AsText();
+    }
+};
+
+// Two fields compared with each other: rare, so values go through Variant.
+struct FieldFieldCmp : FilterExpr::Node {
+    const Column* a;
+    const Column* b;
+    Op op;
+    FieldFieldCmp(const Column* x, const Column* y, Op o) : a(x), b(y), op(o) {}
+    bool Eval(uint32_t row) const override {
+        if (a->IsNull(row) || b->IsNull(row)) return false;
+        try {
+            return ApplyThree(op, Variant::Compare(a->Get(row), b->Get(row), true));
+        } catch (const Error&) {
+            return false;  // values of kinds that do not compare (a name with a number)
+        }
+    }
+};
+
+// ---- Tokens.
+
+enum class Tok { End, Ident, Number, Text, LParen, RParen, Op, Minus };
+
+struct Token {
+    Tok kind = Tok::End;
+    std::string text;  // identifier, number as written, text value, operator
+    size_t pos = 0;    // 0-based byte offset
+};
+
+class Parser {
+public:
+    Parser(std::string_view text, const std::vector<Field*>& fields, const std::vector<Column>& columns)
+        : src_(text), fields_(fields), columns_(columns) {
+        Advance();
+    }
+
+    NodePtr ParseAll() {
+        NodePtr n = ParseOr();
+        if (tok_.kind != Tok::End) Fail("unexpected '" + tok_.text + "'", tok_.pos);
+        return n;
+    }
+
+private:
+    struct Operand {
+        enum Kind { FieldRef, Literal, Null } kind = Literal;
+        int field = -1;
+        Variant value;        // Int64 / Float for numbers, Text, Boolean
+        std::string written;  // the literal as it stands in the text
+        bool number = false;
+        size_t pos = 0;
+    };
+
+    [[noreturn]] void Fail(const std::string& what, size_t pos) const {
+        throw Error("Invalid filter \"" + std::string(src_) + "\": " + what + " at position " +
+                    std::to_string(pos + 1));
+    }
+    [[noreturn]] void FailValue(const Operand& lit, const Field& f) const {
+        throw Error("Invalid filter \"" + std::string(src_) + "\": '" + lit.written +
+                    "' is not a valid value for field '" + f.Name() + "'");
+    }
+
+    static bool IsIdentStart(unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+    }
+    static bool IsIdentChar(unsigned char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
+
+    void Advance() {
+        while (p_ < src_.size() && static_cast<unsigned char>(src_[p_]) <= ' ') ++p_;
+        tok_ = Token{};
+        tok_.pos = p_;
+        if (p_ >= src_.size()) return;
+        unsigned char c = static_cast<unsigned char>(src_[p_]);
+        if (IsIdentStart(c)) {
+            size_t s = p_;
+            while (p_ < src_.size() && IsIdentChar(static_cast<unsigned char>(src_[p_]))) ++p_;
+            tok_.kind = Tok::Ident;
+            tok_.text = std::string(src_.substr(s, p_ - s));
+        } else if (c == '[') {
+            size_t end = src_.find(']', p_ + 1);
+            if (end == std::string_view::npos) Fail("missing ']'", p_);
+            tok_.kind = Tok::Ident;
+            tok_.text = std::string(src_.substr(p_ + 1, end - p_ - 1));
+            p_ = end + 1;
+        } else if ((c >= '0' && c <= '9') || (c == '.' && p_ + 1 < src_.size() && src_[p_ + 1] >= '0' && src_[p_ + 1] <= '9')) {
+            size_t s = p_;
+            while (p_ < src_.size() && src_[p_] >= '0' && src_[p_] <= '9') ++p_;
+            if (p_ < src_.size() && src_[p_] == '.') {
+                ++p_;
+                while (p_ < src_.size() && src_[p_] >= '0' && src_[p_] <= '9') ++p_;
+            }
+            if (p_ < src_.size() && IsIdentChar(static_cast<unsigned char>(src_[p_])))
+                Fail("malformed number", s);
+            tok_.kind = Tok::Number;
+            tok_.text = std::string(src_.substr(s, p_ - s));
+        } else if (c == '\'') {
+            std::string value;
+            size_t s = p_++;
+            for (;;) {
+                if (p_ >= src_.size()) Fail("unterminated text", s);
+                if (src_[p_] == '\'') {
+                    if (p_ + 1 < src_.size() && src_[p_ + 1] == '\'') {
+                        value += '\'';
+                        p_ += 2;
+                        continue;
+                    }
+                    ++p_;
+                    break;
+                }
+                value += src_[p_++];
+            }
+            tok_.kind = Tok::Text;
+            tok_.text = std::move(value);
+        } else if (c == '(' || c == ')') {
+            tok_.kind = c == '(' ? Tok::LParen : Tok::RParen;
+            tok_.text = std::string(1, static_cast<char>(c));
+            ++p_;
+        } else if (c == '-') {
+            tok_.kind = Tok::Minus;
+            tok_.text = "-";
+            ++p_;
+        } else if (c == '=' || c == '<' || c == '>' || c == '!') {
+            size_t s = p_++;
+            if (p_ < src_.size() && (src_[p_] == '=' || (c == '<' && src_[p_] == '>'))) ++p_;
+            tok_.kind = Tok::Op;
+            tok_.text = std::string(src_.substr(s, p_ - s));
+            if (tok_.text == "!") Fail("unexpected '!'", s);
+        } else {
+            size_t end = NextCharEnd(src_, p_);
+            Fail("unexpected '" + std::string(src_.substr(p_, end - p_)) + "'", p_);
+        }
+    }
+
+    bool IsKeyword(const char* word) const { return tok_.kind == Tok::Ident && SameText(tok_.text, word); }
+
+    bool PeekKeywordAfter(const char* word) {
+        // Looks one token ahead without consuming: used for "not like".
+        size_t save_p = p_;
+        Token save = tok_;
+        Advance();
+        bool yes = IsKeyword(word);
+        p_ = save_p;
+        tok_ = save;
+        return yes;
+    }
+
+    NodePtr ParseOr() {
+        NodePtr l = ParseAnd();
+        while (IsKeyword("or")) {
+            Advance();
+            auto n = std::make_unique<OrNode>();
+            n->l = std::move(l);
+            n->r = ParseAnd();
+            l = std::move(n);
+        }
+        return l;
+    }
+
+    NodePtr ParseAnd() {
+        NodePtr l = ParseNot();
+        while (IsKeyword("and")) {
+            Advance();
+            auto n = std::make_unique<AndNode>();
+            n->l = std::move(l);
+            n->r = ParseNot();
+            l = std::move(n);
+        }
+        return l;
+    }
+
+    NodePtr ParseNot() {
+        if (IsKeyword("not")) {
+            Advance();
+            auto n = std::make_unique<NotNode>();
+            n->c = ParseNot();
+            return n;
+        }
+        if (tok_.kind == Tok::LParen) {
+            size_t open = tok_.pos;
+            Advance();
+            NodePtr inner = ParseOr();
+            if (tok_.kind != Tok::RParen) {
+                if (tok_.kind == Tok::End) Fail("missing ')' for '(' at position " + std::to_string(open + 1) + ",", tok_.pos);
+                Fail("expected ')' instead of '" + tok_.text + "'", tok_.pos);
+            }
+            Advance();
+            return inner;
+        }
+        return ParseComparison();
+    }
+
+    Operand ParseOperand() {
+        Operand o;
+        o.pos = tok_.pos;
+        bool minus = false;
+        if (tok_.kind == Tok::Minus) {
+            minus = true;
+            Advance();
+            if (tok_.kind != Tok::Number) Fail("expected a number after '-'", tok_.pos);
+        }
+        switch (tok_.kind) {
+            case Tok::Number: {
+                o.written = (minus ? "-" : "") + tok_.text;
+                o.number = true;
+                int64_t i = 0;
+                if (tok_.text.find('.') == std::string::npos && TryParseInteger(o.written, i)) {
+                    o.value = Variant(i);
+                } else {
+                    double d = 0;
+                    if (!TryParseFloat(o.written, d)) Fail("malformed number", o.pos);
+                    o.value = Variant(d);
+                }
+                break;
+            }
+            case Tok::Text:
+                o.written = tok_.text;
+                o.value = Variant(tok_.text);
+                break;
+            case Tok::Ident:
+                if (SameText(tok_.text, "null")) {
+                    o.kind = Operand::Null;
+                } else if (SameText(tok_.text, "true") || SameText(tok_.text, "false")) {
+                    o.written = tok_.text;
+                    o.value = Variant(SameText(tok_.text, "true"));
+                } else if (IsReserved(tok_.text)) {
+                    Fail("expected a field or a value instead of '" + tok_.text + "'", tok_.pos);
+                } else {
+                    o.kind = Operand::FieldRef;
+                    o.field = FindField(tok_.text);
+                    if (o.field < 0)
+                        throw Error("Invalid filter \"" + std::string(src_) + "\": field '" + tok_.text +
+                                    "' not found");
+                }
+                break;
+            case Tok::End: Fail("expression incomplete", tok_.pos);
+            default: Fail("expected a field or a value instead of '" + tok_.text + "'", tok_.pos);
+        }
+        Advance();
+        return o;
+    }
+
+    static bool IsReserved(const std::string& w) {
+        for (const char* k : {"and", "or", "not", "like", "is"})
+            if (SameText(w, k)) return true;
+        return false;
+    }
+
+    int FindField(const std::string& name) const {
+        for (size_t i = 0; i < fields_.size(); ++i)
+            if (SameText(fields_[i]->Name(), name)) return static_cast<int>(i);
+        return -1;
+    }
+
+    NodePtr ParseComparison() {
+        Operand left = ParseOperand();
+        if (IsKeyword("is")) {
+            Advance();
+            bool negate = false;
+            if (IsKeyword("not")) {
+                negate = true;
+                Advance();
+            }
+            if (!IsKeyword("null")) Fail("expected 'null' after 'is'", tok_.pos);
+            Advance();
+            return MakeNullTest(left, !negate);
+        }
+        bool negate_like = false;
+        if (IsKeyword("not") && PeekKeywordAfter("like")) {
+            Advance();
+            negate_like = true;
+        }
+        if (IsKeyword("like")) {
+            Advance();
+            Operand right = ParseOperand();
+            return MakeLike(left, right, negate_like);
+        }
+        if (tok_.kind == Tok::Op) {
+            Op op = ToOp(tok_.text, tok_.pos);
+            Advance();
+            Operand right = ParseOperand();
+            return MakeComparison(left, op, right);
+        }
+        if (left.kind == Operand::FieldRef && fields_[left.field]->Type() == FieldType::Boolean)
+            return std::make_unique<BoolFieldNode>(&columns_[left.field]);
+        if (tok_.kind == Tok::End) Fail("expression incomplete", tok_.pos);
+        Fail("expected a comparison instead of '" + tok_.text + "'", tok_.pos);
+    }
+
+    Op ToOp(const std::string& s, size_t pos) const {
+        if (s == "=") return Op::Eq;
+        if (s == "<>" || s == "!=") return Op::Ne;
+        if (s == "<") return Op::Lt;
+        if (s == ">") return Op::Gt;
+        if (s == "<=") return Op::Le;
+        if (s == ">=") return Op::Ge;
+        Fail("unknown operator '" + s + "'", pos);
+    }
+
+    NodePtr MakeNullTest(const Operand& o, bool want_null) {
+        if (o.kind == Operand::FieldRef) return std::make_unique<NullTest>(&columns_[o.field], want_null);
+        return std::make_unique<ConstNode>((o.kind == Operand::Null) == want_null);
+    }
+
+    NodePtr MakeLike(const Operand& left, const Operand& right, bool negate) {
+        if (right.kind != Operand::Literal || right.value.Type() == VarType::Boolean)
+            Fail("expected a pattern after 'like'", right.pos);
+        std::string pattern = right.written;
+        if (left.kind == Operand::FieldRef)
+            return std::make_unique<LikeNode>(&columns_[left.field], pattern, negate);
+        if (left.kind == Operand::Null) return std::make_unique<ConstNode>(false);
+        return std::make_unique<ConstNode>(LikePattern(pattern, true).Matches(left.value.AsText()) != negate);
+    }
+
+    NodePtr MakeComparison(const Operand& left, Op op, const Operand& right) {
+        if (left.kind == Operand::Null || right.kind == Operand::Null) {
+            if (op != Op::Eq && op != Op::Ne) Fail("null can only be compared with = or <>", right.pos);
+            const Operand& other = left.kind == Operand::Null ? right : left;
+            return MakeNullTest(other, op == Op::Eq);
+        }
+        if (left.kind == Operand::FieldRef && right.kind == Operand::FieldRef)
+            return std::make_unique<FieldFieldCmp>(&columns_[left.field], &columns_[right.field], op);
+        if (left.kind == Operand::Literal && right.kind == Operand::FieldRef)
+            return MakeFieldLiteral(right, Mirror(op), left);
+        if (left.kind == Operand::FieldRef) return MakeFieldLiteral(left, op, right);
+        int c = 0;
+        try {
+            c = Variant::Compare(left.value, right.value, true);
+        } catch (const Error&) {
+            Fail("'" + left.written + "' and '" + right.written + "' cannot be compared", left.pos);
+        }
+        return std::make_unique<ConstNode>(ApplyThree(op, c));
+    }
+
+    NodePtr MakeFieldLiteral(const Operand& f, Op op, const Operand& lit) {
+        const Field& field = *fields_[f.field];
+        const Column* col = &columns_[f.field];
+        const Variant& v = lit.value;
+        switch (col->GetStorage()) {
+            case Storage::Text:
+                if (lit.number) return std::make_unique<TextCmp>(col, op, lit.written);
+                return std::make_unique<TextCmp>(col, op, v.AsText());
+            case Storage::Bool: {
+                bool b = false;
+                try {
+                    b = v.AsBoolean();
+                } catch (const Error&) {
+                    FailValue(lit, field);
+                }
+                return std::make_unique<CmpNode<GetBool, int64_t>>(col, op, b ? 1 : 0);
+            }
+            case Storage::Int32:
+            case Storage::Int64: {
+                bool i32 = col->GetStorage() == Storage::Int32;
+                if (field.Type() == FieldType::Currency) {
+                    Currency c;
+                    if (v.Type() == VarType::Text) {
+                        auto parsed = Currency::TryParse(v.Get<std::string>());
+                        if (!parsed) FailValue(lit, field);
+                        c = *parsed;
+                    } else if (v.Type() == VarType::Int64) {
+                        c = Currency::FromInt(v.Get<int64_t>());
+                    } else if (v.Type() == VarType::Float) {
+                        c = Currency::FromDouble(v.Get<double>());
+                    } else {
+                        FailValue(lit, field);
+                    }
+                    return std::make_unique<CmpNode<GetI64, int64_t>>(col, op, c.Scaled());
+                }
+                std::optional<int64_t> whole;
+                double d = 0;
+                if (v.Type() == VarType::Int64) {
+                    whole = v.Get<int64_t>();
+                } else if (v.Type() == VarType::Float) {
+                    d = v.Get<double>();
+                } else if (v.Type() == VarType::Text) {
+                    int64_t i = 0;
+                    if (TryParseInteger(v.Get<std::string>(), i)) whole = i;
+                    else if (!TryParseFloat(v.Get<std::string>(), d)) FailValue(lit, field);
+                } else {
+                    FailValue(lit, field);
+                }
+                if (whole) {
+                    if (i32) return std::make_unique<CmpNode<GetI32, int64_t>>(col, op, *whole);
+                    return std::make_unique<CmpNode<GetI64, int64_t>>(col, op, *whole);
+                }
+                if (i32) return std::make_unique<CmpNode<GetI32D, double>>(col, op, d);
+                return std::make_unique<CmpNode<GetI64D, double>>(col, op, d);
+            }
+            case Storage::Double: {
+                bool is_date = field.Type() == FieldType::Date || field.Type() == FieldType::Time ||
+                               field.Type() == FieldType::DateTime;
+                double d = 0;
+                if (v.Type() == VarType::Text) {
+                    if (is_date) {
+                        auto dt = DateTime::TryParse(v.Get<std::string>());
+                        if (!dt) FailValue(lit, field);
+                        d = dt->Value();
+                    } else if (!TryParseFloat(v.Get<std::string>(), d)) {
+                        FailValue(lit, field);
+                    }
+                } else if (v.Type() == VarType::Int64 || v.Type() == VarType::Float) {
+                    d = v.AsFloat();
+                } else {
+                    FailValue(lit, field);
+                }
+                return std::make_unique<CmpNode<GetF64, double>>(col, op, d);
+            }
+        }
+        FailValue(lit, field);
+    }
+
+    std::string_view src_;
+    const std::vector<Field*>& fields_;
+    const std::vector<Column>& columns_;
+    size_t p_ = 0;
+    Token tok_;
+};
+
+}  // namespace
+
+FilterExpr::~FilterExpr() = default;
+
+std::unique_ptr<FilterExpr> FilterExpr::Compile(std::string_view text, const std::vector<Field*>& fields,
+                                                const std::vector<Column>& columns) {
+    std::unique_ptr<FilterExpr> expr(new FilterExpr());
+    expr->text_ = std::string(text);
+    if (!Trim(text).empty()) expr->root_ = Parser(text, fields, columns).ParseAll();
+    return expr;
+}
+
+bool FilterExpr::Matches(uint32_t row) const { return !root_ || root_->Eval(row); }
+
+}  // namespace qm
