@@ -25,9 +25,13 @@ uint64_t RoundedFen(Currency value) {
 }
 
 std::string DigitText(bool negative, uint64_t fen) {
-    std::string cents = std::to_string(fen % 100);
-    if (cents.size() < 2) cents.insert(0, "0");
-    return (negative ? "-" : "") + std::to_string(fen / 100) + "." + cents;
+    std::string text;
+    if (negative) text += '-';
+    text += std::to_string(fen / 100);
+    text += '.';
+    text += static_cast<char>('0' + fen / 10 % 10);
+    text += static_cast<char>('0' + fen % 10);
+    return text;
 }
 
 // Yuan in groups of four digits: 万 closes the group above the units, 亿 the one above that,
