@@ -300,11 +300,10 @@ private:
             return n;
         }
         if (tok_.kind == Tok::LParen) {
-            size_t open = tok_.pos;
             Advance();
             NodePtr inner = ParseOr();
             if (tok_.kind != Tok::RParen) {
-                if (tok_.kind == Tok::End) Fail("missing ')' for '(' at position " + std::to_string(open + 1) + ",", tok_.pos);
+                if (tok_.kind == Tok::End) Fail("missing ')'", tok_.pos);
                 Fail("expected ')' instead of '" + tok_.text + "'", tok_.pos);
             }
             Advance();

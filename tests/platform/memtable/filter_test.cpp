@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/memtable/memtable.h"
+#include "platform/memtable/text_match.h"
+#include "platform/text/error.h"
+#include "tests/platform/memtable/patients_fixture.h"
+
+namespace qm {
+namespace {
+
+struct FilterCase {
+    int line;
+    std::string expression;
+    std::vector<int> ids;
+    std::string error;  // part of the message when the expression must be refused
+};
+
+std::vector<FilterCase> ReadCases() {
+    std::ifstream in(QM_FILTER_CASES);
+    EXPECT_TRUE(in) << "cannot open " << QM_FILTER_CASES;
+    std::vector<FilterCase> cases;
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        size_t bar = text.rfind('|');
+        if (text.empty() || text[0] == '#' || bar == std::string::npos) continue;
+        FilterCase c{line, text.substr(0, bar), {}, {}};
+        while (!c.expression.empty() && c.expression.back() == ' ') c.expression.pop_back();
+        std::string expected = text.substr(bar + 1);
+        size_t err = expected.find("error:");
+        if (err != std::string::npos) {
+            c.error = expected.substr(err + 7);
+        } else {
+            std::istringstream ids(expected);
+            for (int id; ids >> id;) c.ids.push_back(id);
+        }
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+TEST(FilterTest, CaseFile) {
+    MemTable t("kbm_InHosInfo");
+    testing::FillPatients(t);
+    // A filter already in force: a refused expression must leave it, the view and the position.
+    t.SetFilter("VAE44 <> 4");
+    t.SetFiltered(true);
+    t.Next();
+    const std::vector<int> before = testing::Ids(t);
+    ASSERT_EQ(before, (std::vector<int>{1, 2, 4, 5}));
+
+    for (const FilterCase& c : ReadCases()) {
+        SCOPED_TRACE("line " + std::to_string(c.line) + ": \"" + c.expression + "\"");
+        if (!c.error.empty()) {
+            try {
+                t.SetFilter(c.expression);
+                ADD_FAILURE() << "accepted";
+            } catch (const Error& e) {
+                EXPECT_NE(e.Message().find(c.error), std::string::npos) << e.Message();
+            }
+            EXPECT_EQ(t.Filter(), "VAE44 <> 4");
+            EXPECT_EQ(testing::Ids(t), before);
+            EXPECT_EQ(t.RecNo(), 2);
+            continue;
+        }
+        MemTable fresh;
+        testing::FillPatients(fresh);
+        fresh.SetFilter(c.expression);
+        fresh.SetFiltered(true);
+        EXPECT_EQ(testing::Ids(fresh), c.ids);
+    }
+}
+
+TEST(FilterTest, RecordCountRecNoAndNavigationFollowTheFilter) {
+    MemTable t;
+    testing::FillPatients(t);
+    t.Last();
+    t.SetFilter("BCK01C=5");
+    EXPECT_EQ(t.RecordCount(), 6);  // not yet in force
+    t.SetFiltered(true);
+    EXPECT_EQ(t.RecordCount(), 3);
+    EXPECT_EQ(t.RecNo(), 1);
+    EXPECT_EQ(t.FieldByName("VAA01").AsInteger(), 1);
+    t.Next();
+    t.Next();
+    EXPECT_EQ(t.FieldByName("VAA01").AsInteger(), 6);
+    EXPECT_FALSE(t.Eof());
+    t.Next();
+    EXPECT_TRUE(t.Eof());
+    t.SetRecNo(2);
+    EXPECT_EQ(t.FieldByName("VAA01").AsInteger(), 3);
+
+    // Changing the text of an active filter re-applies it at once; switching it off shows all.
+    t.SetFilter("VAE44 = 0");
+    EXPECT_EQ(testing::Ids(t), (std::vector<int>{1, 4}));
+    t.SetFiltered(false);
+    EXPECT_EQ(t.RecordCount(), 6);
+}
+
+TEST(FilterTest, PostedRecordsAreJudgedByTheFilter) {
+    MemTable t;
+    testing::FillPatients(t);
+    t.SetFilter("VAE44 = 0");
+    t.SetFiltered(true);
+    t.Edit();
+    t.FieldByName("VAE44").SetAsInteger(1);
+    t.Post();
+    EXPECT_EQ(testing::Ids(t), (std::vector<int>{4}));
+    EXPECT_EQ(t.FieldByName("VAA01").AsInteger(), 4);
+
+    t.Append();
+    t.FieldByName("VAA01").SetAsInteger(7);
+    t.FieldByName("VAE44").SetAsInteger(0);
+    t.Post();
+    t.Append();
+    t.FieldByName("VAA01").SetAsInteger(8);
+    t.FieldByName("VAE44").SetAsInteger(3);
+    t.Post();
+    EXPECT_EQ(testing::Ids(t), (std::vector<int>{4, 7}));
+    t.SetFiltered(false);
+    EXPECT_EQ(testing::Ids(t), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST(FilterTest, AFilterSetWhileClosedIsCheckedWhenTheTableOpens) {
+    MemTable t;
+    t.AddField("VAE44", FieldType::Integer);
+    t.SetFilter("NOPE = 1");
+    t.SetFiltered(true);
+    EXPECT_THROW(t.Open(), Error);
+    EXPECT_FALSE(t.Active());
+    t.SetFilter("VAE44 = 1");
+    t.Open();
+    EXPECT_TRUE(t.Active());
+}
+
+TEST(LikePatternTest, Shapes) {
+    struct Case {
+        const char* pattern;
+        const char* text;
+        bool match;
+    } cases[] = {
+        {"%12%", "A12001", true},   {"%12%", "A1-2", false},   {"abc", "ABC", true},
+        {"ab%", "ABx", true},       {"%bc", "xBC", true},      {"%", "", true},
+        {"", "", true},             {"", "a", false},          {"a_c", "abc", true},
+        {"a_c", "ac", false},       {"a_c", "a张c", true},     {"%a%b%c%", "xaybzc", true},
+        {"%a%b%c%", "xaycb", false}, {"a%c", "ac", true},      {"a%c", "abcbc", true},
+        {"a%c", "abcb", false},     {"_%_", "ab", true},       {"_%_", "a", false},
+        {"%张_", "王张三", true},    {"%张_", "张三丰", false}, {"a%%b", "ab", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LikePattern(c.pattern, true).Matches(c.text), c.match) << c.pattern << " ~ " << c.text;
+    }
+    EXPECT_FALSE(LikePattern("abc", false).Matches("ABC"));
+}
+
+}  // namespace
+}  // namespace qm
