@@ -115,7 +115,13 @@ public:
     uint32_t AddRef() override { return ++refs_; }
     uint32_t Release() override {
         uint32_t left = --refs_;
-        if (left == 0) delete this;
+        if (left == 0) {
+            // Counted once more while the last-release work runs, so that references taken
+            // and dropped inside it cannot free the object a second time.
+            refs_ = 1;
+            OnFinalRelease();
+            delete this;
+        }
         return left;
     }
 
@@ -127,6 +133,9 @@ protected:
 
     // Further interfaces: a pointer of the interface type (no reference added) or null.
     virtual void* QueryExtra(const Guid&) { return nullptr; }
+    // Runs when the last reference goes, before destruction, while virtual calls still reach
+    // the most derived class. Must not throw.
+    virtual void OnFinalRelease() noexcept {}
 
 private:
     template <class I, class... More>
