@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/language_services.h"
+
 namespace qm::host {
 
 bool KeyLess::operator()(std::string_view a, std::string_view b) const {
@@ -47,6 +49,7 @@ std::shared_ptr<HostContext> MakeDefaultContext(const std::string& host_folder) 
             std::to_string(p.program) + ";0";
 
     ctx->Workstation = DetectWorkstation();
+    ctx->TextServices = MakeLanguageServices();
     return ctx;
 }
 

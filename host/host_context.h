@@ -106,7 +106,8 @@ struct HostContext {
 
 // A context with the reference host's own settings: a 30 s command time-out, the program and
 // icon numbers of the patient module's commands, a logged-in demo user with its employee and
-// department values, the folders under `host_folder`, and the detected workstation.
+// department values, the folders under `host_folder`, the detected workstation and the
+// language services.
 std::shared_ptr<HostContext> MakeDefaultContext(const std::string& host_folder);
 
 }  // namespace qm::host

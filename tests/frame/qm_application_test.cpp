@@ -193,6 +193,15 @@ TEST_F(QmApplicationTest, HostObjectsAreCreatedByNameWithLogging) {
     EXPECT_EQ(host.LogWith("Create").size(), 4u);
 }
 
+TEST_F(QmApplicationTest, OlderLibrariesGetPinyinForAbbreviationModesTheyDoNotKnow) {
+    host.ctx->LibraryVersion = 2.6;
+    Attach();
+    EXPECT_EQ(app.GetIMEAbbr("张三", 3), "ZS");
+    EXPECT_EQ(app.GetIMEAbbr("张三", 2), "XD");
+    host.ctx->LibraryVersion = 2.7;
+    EXPECT_THROW(app.GetIMEAbbr("张三", 3), Error);
+}
+
 TEST_F(QmApplicationTest, RateModeIsAskedOnceForTheLifeOfTheLibrary) {
     EXPECT_EQ(app.RateMode(), 0);  // no library yet: nothing to remember
     host.ctx->UserValues["RateMode"] = "2";

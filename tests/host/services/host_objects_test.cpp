@@ -136,6 +136,18 @@ TEST_F(HostObjectsTest, SettingsAndUserValuesByKey) {
     EXPECT_EQ(mac.size(), 17u) << mac;
 }
 
+TEST_F(HostObjectsTest, AbbreviationsAndMoneyTextsComeFromTheLanguageServices) {
+    std::string text;
+    ASSERT_EQ(lib->GetIMEAbbr("张三", kAbbrPinyin, false, text), kOk);
+    EXPECT_EQ(text, "ZS");
+    ASSERT_EQ(lib->GetIMEAbbr("张三", kAbbrWubi, false, text), kOk);
+    EXPECT_EQ(text, "XD");
+    ASSERT_EQ(lib->FormatMoneyText(kMoneyCapital, Currency::FromInt(100), text), kOk);
+    EXPECT_EQ(text, "壹佰元整");
+    EXPECT_EQ(lib->GetIMEAbbr("张三", 9, false, text), kFail);
+    EXPECT_FALSE(LastError(lib.Get()).empty());
+}
+
 TEST_F(HostObjectsTest, LogEntriesCarryTheModuleNameTheModuleSends) {
     ASSERT_EQ(lib->WriteLog(0, "Qm.Patient", "TFrmQMPatient_VAA1", "创建窗体", "病人信息管理"), kOk);
     std::vector<LogEntry> entries = ctx->Log->Entries();
