@@ -1,0 +1,479 @@
+#include "platform/db/embedded/sqlite_session.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
+#include <ctime>
+
+#include "platform/db/connection.h"
+#include "platform/db/embedded/batch_runner.h"
+#include "platform/text/strings.h"
+
+namespace qm::embedded {
+namespace {
+
+constexpr size_t kStatementCacheSize = 128;
+constexpr size_t kParseCacheSize = 256;
+
+}  // namespace
+
+DateTime EngineNow() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return DateTime::FromDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                                  tm.tm_min, tm.tm_sec);
+}
+
+namespace {
+
+void GetDateFunction(sqlite3_context* ctx, int, sqlite3_value**) {
+    std::string text = EngineNow().DateTimeText();
+    sqlite3_result_text(ctx, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+bool IsLostCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_IOERR || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
+           primary == SQLITE_CANTOPEN;
+}
+
+class SqliteRow : public RowReader {
+public:
+    explicit SqliteRow(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    Cell Get(int column) const override {
+        Cell c;
+        switch (sqlite3_column_type(stmt_, column)) {
+            case SQLITE_INTEGER:
+                c.kind = Cell::Integer;
+                c.integer = sqlite3_column_int64(stmt_, column);
+                break;
+            case SQLITE_FLOAT:
+                c.kind = Cell::Float;
+                c.number = sqlite3_column_double(stmt_, column);
+                break;
+            case SQLITE_TEXT: {
+                c.kind = Cell::Text;
+                auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+                c.text = std::string_view(p, sqlite3_column_bytes(stmt_, column));
+                break;
+            }
+            case SQLITE_BLOB: {
+                c.kind = Cell::Blob;
+                auto p = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+                c.text = std::string_view(p ? p : "", sqlite3_column_bytes(stmt_, column));
+                break;
+            }
+            default:
+                break;
+        }
+        return c;
+    }
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+// Columns of a statement after its first step: declared types where the column comes from a
+// table, otherwise the type of the first row's value.
+std::vector<ColumnInfo> Columns(sqlite3* db, sqlite3_stmt* stmt, bool has_row) {
+    int n = sqlite3_column_count(stmt);
+    std::vector<ColumnInfo> cols(n);
+    for (int i = 0; i < n; ++i) {
+        ColumnInfo& c = cols[i];
+        c.name = sqlite3_column_name(stmt, i);
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        bool typed = decl && FieldTypeOfDeclaration(decl, c.type, c.size);
+        if (!typed) {
+            c.type = FieldType::String;
+            c.size = 0;
+            if (has_row) {
+                switch (sqlite3_column_type(stmt, i)) {
+                    case SQLITE_INTEGER: {
+                        int64_t v = sqlite3_column_int64(stmt, i);
+                        c.type = v >= INT32_MIN && v <= INT32_MAX ? FieldType::Integer : FieldType::LargeInt;
+                        break;
+                    }
+                    case SQLITE_FLOAT: c.type = FieldType::Float; break;
+                    case SQLITE_BLOB: c.type = FieldType::Blob; break;
+                    default: break;
+                }
+            }
+        }
+        const char* table = sqlite3_column_table_name(stmt, i);
+        const char* origin = sqlite3_column_origin_name(stmt, i);
+        const char* dbname = sqlite3_column_database_name(stmt, i);
+        if (table && origin) {
+            c.base_table = table;
+            c.base_column = origin;
+            int pk = 0;
+            if (sqlite3_table_column_metadata(db, dbname, table, origin, nullptr, nullptr, nullptr,
+                                              &pk, nullptr) == SQLITE_OK)
+                c.key = pk != 0;
+        }
+    }
+    return cols;
+}
+
+}  // namespace
+
+// ---- Values.
+
+void BindValue(sqlite3_stmt* stmt, int index, const Variant& v) {
+    switch (v.Type()) {
+        case VarType::Null: sqlite3_bind_null(stmt, index); break;
+        case VarType::Integer: sqlite3_bind_int64(stmt, index, v.Get<int32_t>()); break;
+        case VarType::Int64: sqlite3_bind_int64(stmt, index, v.Get<int64_t>()); break;
+        case VarType::Float: sqlite3_bind_double(stmt, index, v.Get<double>()); break;
+        case VarType::Currency: {
+            Currency c = v.Get<Currency>();
+            if (c.Scaled() % Currency::kScale == 0)
+                sqlite3_bind_int64(stmt, index, c.Scaled() / Currency::kScale);
+            else
+                sqlite3_bind_double(stmt, index, c.ToDouble());
+            break;
+        }
+        case VarType::Boolean: sqlite3_bind_int(stmt, index, v.Get<bool>() ? 1 : 0); break;
+        case VarType::Text: {
+            const std::string& s = v.Get<std::string>();
+            sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case VarType::DateTime: {
+            std::string s = v.Get<DateTime>().DateTimeText();
+            sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case VarType::Bytes: {
+            const Bytes& b = v.Get<Bytes>();
+            sqlite3_bind_blob(stmt, index, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+    }
+}
+
+bool FieldTypeOfDeclaration(std::string_view declared, FieldType& type, int& size) {
+    std::string d = AsciiUpper(Trim(declared));
+    size = 0;
+    size_t paren = d.find('(');
+    if (paren != std::string::npos) {
+        int64_t n = 0;
+        size_t end = d.find_first_of(",)", paren);
+        if (TryParseInteger(std::string_view(d).substr(paren + 1, end - paren - 1), n)) size = static_cast<int>(n);
+        d = std::string(Trim(std::string_view(d).substr(0, paren)));
+    }
+    auto has = [&](std::string_view part) { return d.find(part) != std::string::npos; };
+    int text_size = size;
+    size = 0;
+    if (d == "BIGINT") type = FieldType::LargeInt;
+    else if (d == "SMALLINT" || d == "TINYINT") type = FieldType::SmallInt;
+    else if (has("INT")) type = FieldType::Integer;
+    else if (d == "TEXT" || d == "NTEXT" || d == "CLOB" || d == "XML") type = FieldType::Memo;
+    else if (has("CHAR")) {
+        type = FieldType::String;
+        size = text_size;
+    } else if (d == "DATE") type = FieldType::Date;
+    else if (d == "TIME") type = FieldType::Time;
+    else if (has("DATE") || d == "TIMESTAMP") type = FieldType::DateTime;
+    else if (has("MONEY") || d == "DECIMAL" || d == "NUMERIC" || d == "DEC") type = FieldType::Currency;
+    else if (d == "FLOAT" || d == "REAL" || has("DOUBLE")) type = FieldType::Float;
+    else if (d == "BIT" || d == "BOOLEAN" || d == "BOOL") type = FieldType::Boolean;
+    else if (d == "BLOB" || d == "IMAGE" || has("BINARY")) type = FieldType::Blob;
+    else return false;
+    return true;
+}
+
+// ---- Session.
+
+SqliteSession::SqliteSession(const ConnectionText& text) {
+    path_ = text.Get({"Database", "Data Source", "DataSource"});
+    if (path_.empty())
+        throw DbError(kDbErrorConnectionLost, kEmbeddedSource,
+                      "The connection text names no database (Database=<file>).");
+    bool read_only = SameText(text.Get({"Mode"}), "ReadOnly");
+    std::string create = text.Get({"Create"});
+    int flags = read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (!read_only && create != "0" && !SameText(create, "No")) flags |= SQLITE_OPEN_CREATE;
+    flags |= SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DbError(kDbErrorConnectionLost, kEmbeddedSource,
+                      "Cannot open database '" + path_ + "': " + msg);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_create_function_v2(db_, "getdate", 0, SQLITE_UTF8, nullptr, GetDateFunction, nullptr,
+                               nullptr, nullptr);
+    sqlite3_progress_handler(db_, 1000, &SqliteSession::Progress, this);
+    file_backed_ = path_ != ":memory:" && !StartsText(path_, "file:");
+    if (file_backed_) {
+        struct stat st {};
+        if (stat(path_.c_str(), &st) == 0) inode_ = st.st_ino;
+    }
+}
+
+SqliteSession::~SqliteSession() {
+    for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+    sqlite3_close_v2(db_);
+}
+
+int SqliteSession::Progress(void* self) {
+    auto* s = static_cast<SqliteSession*>(self);
+    return s->has_deadline_ && std::chrono::steady_clock::now() > s->deadline_ ? 1 : 0;
+}
+
+void SqliteSession::StartCommand(int timeout_seconds) {
+    has_deadline_ = timeout_seconds > 0;
+    if (has_deadline_)
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+    sqlite3_busy_timeout(db_, timeout_seconds > 0 ? timeout_seconds * 1000 : INT_MAX);
+}
+
+void SqliteSession::CheckFile() {
+    if (lost_)
+        throw DbError(kDbErrorConnectionLost, kEmbeddedSource,
+                      "Communication link failure: the database is no longer available.");
+    if (!file_backed_) return;
+    struct stat st {};
+    if (stat(path_.c_str(), &st) != 0 || st.st_ino != inode_) {
+        lost_ = true;
+        throw DbError(kDbErrorConnectionLost, kEmbeddedSource,
+                      "Communication link failure: the database file '" + path_ + "' is gone.");
+    }
+}
+
+void SqliteSession::Fail(int rc, std::string_view statement) {
+    std::string msg = sqlite3_errmsg(db_);
+    int primary = rc & 0xff;
+    if (primary == SQLITE_INTERRUPT)
+        throw DbError(kDbErrorTimeout, kEmbeddedSource, "Query timeout expired");
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw DbError(kDbErrorTimeout, kEmbeddedSource,
+                      "Query timeout expired: the database is locked by another connection");
+    if (IsLostCode(rc)) {
+        lost_ = true;
+        throw DbError(kDbErrorConnectionLost, kEmbeddedSource, "Communication link failure: " + msg);
+    }
+    std::string text = msg;
+    if (!statement.empty()) text += " in statement: " + std::string(statement);
+    throw DbError(kDbErrorInCommand, kEmbeddedSource, text);
+}
+
+void SqliteSession::Exec(const char* sql) {
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fail(rc, sql);
+}
+
+void SqliteSession::ExecUnbounded(const char* sql) {
+    // Undoing work must not be cut short by the time-out that may have caused it.
+    bool had = has_deadline_;
+    has_deadline_ = false;
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    has_deadline_ = had;
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Fail(rc, sql);
+}
+
+sqlite3_stmt* SqliteSession::Acquire(std::string_view sql, std::string_view statement,
+                                     const char** tail) {
+    auto it = cache_.find(sql);
+    if (it != cache_.end()) {
+        sqlite3_stmt* stmt = it->second;
+        cache_.erase(it);  // in use: a nested run of the same text prepares its own
+        *tail = sql.data() + sql.size();
+        return stmt;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, tail);
+    if (rc != SQLITE_OK) Fail(rc, statement.empty() ? sql : statement);
+    return stmt;
+}
+
+void SqliteSession::Release(sqlite3_stmt* stmt, std::string_view sql) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (cache_.size() < kStatementCacheSize && !cache_.count(sql))
+        cache_.emplace(std::string(sql), stmt);
+    else
+        sqlite3_finalize(stmt);
+}
+
+TextRun SqliteSession::RunText(std::string_view text, Binder& binder, RowSink* sink, bool sink_free,
+                               std::string_view statement) {
+    TextRun out;
+    while (!Trim(text).empty()) {
+        const std::string_view whole = text;
+        const char* tail = nullptr;
+        sqlite3_stmt* stmt = Acquire(whole, statement, &tail);
+        std::string_view sql = text.substr(0, static_cast<size_t>(tail - text.data()));
+        text.remove_prefix(sql.size());
+        if (!stmt) continue;  // only blanks or comments
+        // A text of one statement is kept prepared for its next run.
+        struct Guard {
+            SqliteSession* s;
+            sqlite3_stmt* st;
+            std::string_view key;
+            bool single;
+            ~Guard() {
+                if (single) s->Release(st, key);
+                else sqlite3_finalize(st);
+            }
+        } guard{this, stmt, whole, Trim(text).empty()};
+        std::string_view name_for_errors = statement.empty() ? sql : statement;
+        int count = sqlite3_bind_parameter_count(stmt);
+        for (int i = 1; i <= count; ++i) {
+            const char* name = sqlite3_bind_parameter_name(stmt, i);
+            if (!name)
+                ThrowStatementError("Unnamed parameter marks are not supported in statement: " +
+                                    std::string(name_for_errors));
+            Variant value;
+            try {
+                value = binder.Value(name);
+            } catch (const DbError&) {
+                throw;
+            } catch (const Error& e) {
+                ThrowStatementError(e.Message() + " (parameter " + name + ") in statement: " +
+                                    std::string(name_for_errors));
+            }
+            BindValue(stmt, i, value);
+        }
+        int columns = sqlite3_column_count(stmt);
+        bool to_sink = columns > 0 && sink && sink_free && !out.sent_to_sink;
+        int rc = sqlite3_step(stmt);
+        if (columns > 0) out.had_result = true;
+        if (to_sink) {
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(rc, name_for_errors);
+            sink->Begin(Columns(db_, stmt, rc == SQLITE_ROW));
+            SqliteRow row(stmt);
+            while (rc == SQLITE_ROW) {
+                sink->Row(row);
+                rc = sqlite3_step(stmt);
+            }
+            out.sent_to_sink = true;
+        } else {
+            while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+        }
+        if (rc != SQLITE_DONE) Fail(rc, name_for_errors);
+        if (to_sink) sink->End();
+        if (columns == 0 && !sqlite3_stmt_readonly(stmt)) out.changes += sqlite3_changes(db_);
+    }
+    return out;
+}
+
+std::shared_ptr<const tsql::Batch> SqliteSession::Parsed(std::string_view text) {
+    auto it = parsed_.find(text);
+    if (it != parsed_.end()) return it->second;
+    auto batch = std::make_shared<const tsql::Batch>(tsql::ParseBatch(text));
+    if (parsed_.size() >= kParseCacheSize) parsed_.clear();
+    parsed_.emplace(std::string(text), batch);
+    return batch;
+}
+
+BatchOutcome SqliteSession::Run(const BatchRequest& request, Connection& owner) {
+    CheckFile();
+    Sync();
+    std::shared_ptr<const tsql::Batch> batch = Parsed(request.text);
+    return RunBatch(*this, *batch, request, owner);
+}
+
+// ---- Transactions.
+
+void SqliteSession::Sync() {
+    // A statement outside our counting (a plain COMMIT, an error that rolled back) may have
+    // ended the transaction; then nothing of ours is open any more.
+    if (sqlite3_get_autocommit(db_)) {
+        explicit_ = 0;
+        scopes_.clear();
+    }
+}
+
+int SqliteSession::TranCount() const {
+    if (sqlite3_get_autocommit(db_)) return 0;
+    int n = explicit_ + static_cast<int>(scopes_.size());
+    return n > 0 ? n : 1;
+}
+
+void SqliteSession::BeginTransaction() {
+    Sync();
+    if (sqlite3_get_autocommit(db_)) Exec("BEGIN IMMEDIATE");
+    ++explicit_;
+}
+
+void SqliteSession::CommitTransaction() {
+    Sync();
+    if (explicit_ == 0)
+        ThrowStatementError("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+    if (--explicit_ == 0 && scopes_.empty()) Exec("COMMIT");
+}
+
+void SqliteSession::RollbackTransaction() {
+    Sync();
+    if (sqlite3_get_autocommit(db_))
+        ThrowStatementError("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+    ExecUnbounded("ROLLBACK");
+    explicit_ = 0;
+}
+
+void SqliteSession::BeginProcedureScope() {
+    Sync();
+    if (sqlite3_get_autocommit(db_)) {
+        // Taking the write lock first means a read followed by a write in the procedure can
+        // never be overtaken by another connection; waiting for it counts against the time-out.
+        Exec("BEGIN IMMEDIATE");
+        scopes_.push_back(Scope{false});
+    } else {
+        Exec("SAVEPOINT qm_procedure");
+        scopes_.push_back(Scope{true});
+    }
+}
+
+void SqliteSession::EndProcedureScope(bool commit) {
+    if (scopes_.empty() || sqlite3_get_autocommit(db_)) {
+        // The procedure's transaction is already gone (rolled back inside it).
+        Sync();
+        if (!scopes_.empty()) scopes_.pop_back();
+        return;
+    }
+    Scope scope = scopes_.back();
+    scopes_.pop_back();
+    if (scope.savepoint) {
+        if (commit) {
+            Exec("RELEASE qm_procedure");
+        } else {
+            ExecUnbounded("ROLLBACK TO qm_procedure");
+            ExecUnbounded("RELEASE qm_procedure");
+        }
+        return;
+    }
+    if (!commit) {
+        ExecUnbounded("ROLLBACK");
+        return;
+    }
+    int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        Fail(rc, "COMMIT");
+    }
+}
+
+std::vector<std::string> SqliteSession::PrimaryKey(const std::string& table) {
+    std::vector<std::pair<int, std::string>> keys;
+    sqlite3_stmt* stmt = nullptr;
+    std::string sql = "SELECT name, pk FROM pragma_table_info(?) WHERE pk > 0";
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) Fail(sqlite3_errcode(db_), sql);
+    sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        keys.emplace_back(sqlite3_column_int(stmt, 1),
+                          reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::string> names;
+    for (auto& k : keys) names.push_back(std::move(k.second));
+    return names;
+}
+
+int64_t SqliteSession::LastInsertId() { return sqlite3_last_insert_rowid(db_); }
+
+}  // namespace qm::embedded
