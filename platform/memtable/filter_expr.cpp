@@ -1,5 +1,6 @@
 #include "platform/memtable/filter_expr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -12,9 +13,15 @@
 
 namespace qm {
 
+// Every node answers for one row (Eval) and for a list of rows at once (Select): a whole view
+// is filtered node by node in tight loops, `and` narrowing the list as it goes and `or` asking
+// each further alternative only about the rows still unmatched, so no row is tested more often
+// than a hand-written loop with short-circuit conditions would.
 struct FilterExpr::Node {
     virtual ~Node() = default;
     virtual bool Eval(uint32_t row) const = 0;
+    // Writes the rows of in[0..n) that satisfy the node to out, in order; out may be in.
+    virtual size_t Select(const uint32_t* in, size_t n, uint32_t* out) const = 0;
 };
 
 namespace {
@@ -48,42 +55,124 @@ inline bool Apply(Op op, const T& a, const T& b) {
 
 inline bool ApplyThree(Op op, int c) { return Apply(op, c, 0); }
 
+// A condition on one row; D::Test is called directly inside the loop.
+template <class D>
+struct Leaf : FilterExpr::Node {
+    bool Eval(uint32_t row) const final { return static_cast<const D*>(this)->Test(row); }
+    size_t Select(const uint32_t* in, size_t n, uint32_t* out) const final {
+        const D& self = *static_cast<const D*>(this);
+        size_t k = 0;
+        for (size_t i = 0; i < n; ++i) {
+            uint32_t r = in[i];
+            if (self.Test(r)) out[k++] = r;
+        }
+        return k;
+    }
+};
+
 struct AndNode : FilterExpr::Node {
-    NodePtr l, r;
-    bool Eval(uint32_t row) const override { return l->Eval(row) && r->Eval(row); }
+    std::vector<NodePtr> parts;
+    bool Eval(uint32_t row) const override {
+        for (const auto& p : parts)
+            if (!p->Eval(row)) return false;
+        return true;
+    }
+    size_t Select(const uint32_t* in, size_t n, uint32_t* out) const override {
+        for (size_t i = 0; i < parts.size() && n > 0; ++i) {
+            n = parts[i]->Select(in, n, out);
+            in = out;
+        }
+        if (parts.empty() && in != out) std::copy(in, in + n, out);
+        return n;
+    }
 };
+
 struct OrNode : FilterExpr::Node {
-    NodePtr l, r;
-    bool Eval(uint32_t row) const override { return l->Eval(row) || r->Eval(row); }
+    std::vector<NodePtr> parts;
+    bool Eval(uint32_t row) const override {
+        for (const auto& p : parts)
+            if (p->Eval(row)) return true;
+        return false;
+    }
+    size_t Select(const uint32_t* in, size_t n, uint32_t* out) const override {
+        // Scratch lists live on between calls: a view of 100,000 rows is filtered again and
+        // again as the user types, and fresh buffers that size cost more than the tests.
+        hit_.assign(n, 0);
+        rest_.assign(in, in + n);
+        where_.resize(n);
+        found_.resize(n);
+        for (size_t i = 0; i < n; ++i) where_[i] = static_cast<uint32_t>(i);
+        size_t left = n;
+        for (const auto& p : parts) {
+            if (left == 0) break;
+            size_t m = p->Select(rest_.data(), left, found_.data());
+            // `found` is an ordered subsequence of `rest`: mark it and keep the others.
+            size_t j = 0, keep = 0;
+            for (size_t i = 0; i < left; ++i) {
+                if (j < m && rest_[i] == found_[j]) {
+                    hit_[where_[i]] = 1;
+                    ++j;
+                } else {
+                    rest_[keep] = rest_[i];
+                    where_[keep] = where_[i];
+                    ++keep;
+                }
+            }
+            left = keep;
+        }
+        size_t k = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (hit_[i]) out[k++] = in[i];
+        return k;
+    }
+
+private:
+    mutable std::vector<uint8_t> hit_;
+    mutable std::vector<uint32_t> rest_, found_, where_;
 };
+
 struct NotNode : FilterExpr::Node {
     NodePtr c;
     bool Eval(uint32_t row) const override { return !c->Eval(row); }
+    size_t Select(const uint32_t* in, size_t n, uint32_t* out) const override {
+        yes_.resize(n);
+        size_t m = c->Select(in, n, yes_.data());
+        size_t j = 0, k = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (j < m && in[i] == yes_[j]) ++j;
+            else out[k++] = in[i];
+        }
+        return k;
+    }
+
+private:
+    mutable std::vector<uint32_t> yes_;
 };
-struct ConstNode : FilterExpr::Node {
+
+struct ConstNode : Leaf<ConstNode> {
     bool value;
     explicit ConstNode(bool v) : value(v) {}
-    bool Eval(uint32_t) const override { return value; }
+    bool Test(uint32_t) const { return value; }
 };
-struct NullTest : FilterExpr::Node {
+struct NullTest : Leaf<NullTest> {
     const Column* col;
     bool want_null;
     NullTest(const Column* c, bool w) : col(c), want_null(w) {}
-    bool Eval(uint32_t row) const override { return col->IsNull(row) == want_null; }
+    bool Test(uint32_t row) const { return col->IsNull(row) == want_null; }
 };
-struct BoolFieldNode : FilterExpr::Node {
+struct BoolFieldNode : Leaf<BoolFieldNode> {
     const Column* col;
     explicit BoolFieldNode(const Column* c) : col(c) {}
-    bool Eval(uint32_t row) const override { return !col->IsNull(row) && col->Bool(row); }
+    bool Test(uint32_t row) const { return !col->IsNull(row) && col->Bool(row); }
 };
 
 template <class Get, class T>
-struct CmpNode : FilterExpr::Node {
+struct CmpNode : Leaf<CmpNode<Get, T>> {
     const Column* col;
     Op op;
     T k;
     CmpNode(const Column* c, Op o, T v) : col(c), op(o), k(v) {}
-    bool Eval(uint32_t row) const override {
+    bool Test(uint32_t row) const {
         return !col->IsNull(row) && Apply(op, static_cast<T>(Get()(*col, row)), k);
     }
 };
@@ -94,12 +183,12 @@ struct GetI64D { double operator()(const Column& c, uint32_t r) const { return s
 struct GetF64 { double operator()(const Column& c, uint32_t r) const { return c.Double(r); } };
 struct GetBool { int64_t operator()(const Column& c, uint32_t r) const { return c.Bool(r) ? 1 : 0; } };
 
-struct TextCmp : FilterExpr::Node {
+struct TextCmp : Leaf<TextCmp> {
     const Column* col;
     Op op;
     std::string k;
     TextCmp(const Column* c, Op o, std::string v) : col(c), op(o), k(std::move(v)) {}
-    bool Eval(uint32_t row) const override {
+    bool Test(uint32_t row) const {
         if (col->IsNull(row)) return false;
         std::string_view t = col->Text(row);
         if (op == Op::Eq) return EqualFolded(t, k, true);
@@ -108,15 +197,16 @@ struct TextCmp : FilterExpr::Node {
     }
 };
 
-struct LikeNode : FilterExpr::Node {
+struct LikeNode : Leaf<LikeNode> {
     const Column* col;
     LikePattern pattern;
     bool negate;
-    LikeNode(const Column* c, std::string_view p, bool n) : col(c), pattern(p, true), negate(n) {}
-    bool Eval(uint32_t row) const override {
+    bool text;
+    LikeNode(const Column* c, std::string_view p, bool n)
+        : col(c), pattern(p, true), negate(n), text(c->GetStorage() == Storage::Text) {}
+    bool Test(uint32_t row) const {
         if (col->IsNull(row)) return false;
-        bool m = col->GetStorage() == Storage::Text ? pattern.Matches(col->Text(row))
-                                                    : pattern.Matches(TextForm(row));
+        bool m = text ? pattern.Matches(col->Text(row)) : pattern.Matches(TextForm(row));
         return m != negate;
     }
     std::string TextForm(uint32_t row) const {
@@ -127,12 +217,12 @@ struct LikeNode : FilterExpr::Node {
 };
 
 // Two fields compared with each other: rare, so values go through Variant.
-struct FieldFieldCmp : FilterExpr::Node {
+struct FieldFieldCmp : Leaf<FieldFieldCmp> {
     const Column* a;
     const Column* b;
     Op op;
     FieldFieldCmp(const Column* x, const Column* y, Op o) : a(x), b(y), op(o) {}
-    bool Eval(uint32_t row) const override {
+    bool Test(uint32_t row) const {
         if (a->IsNull(row) || b->IsNull(row)) return false;
         try {
             return ApplyThree(op, Variant::Compare(a->Get(row), b->Get(row), true));
@@ -241,7 +331,7 @@ private:
             ++p_;
         } else if (c == '-') {
             tok_.kind = Tok::Minus;
-            tok_.text = "-";
+            tok_.text = std::string(1, '-');
             ++p_;
         } else if (c == '=' || c == '<' || c == '>' || c == '!') {
             size_t s = p_++;
@@ -269,27 +359,27 @@ private:
     }
 
     NodePtr ParseOr() {
-        NodePtr l = ParseAnd();
+        NodePtr first = ParseAnd();
+        if (!IsKeyword("or")) return first;
+        auto n = std::make_unique<OrNode>();
+        n->parts.push_back(std::move(first));
         while (IsKeyword("or")) {
             Advance();
-            auto n = std::make_unique<OrNode>();
-            n->l = std::move(l);
-            n->r = ParseAnd();
-            l = std::move(n);
+            n->parts.push_back(ParseAnd());
         }
-        return l;
+        return n;
     }
 
     NodePtr ParseAnd() {
-        NodePtr l = ParseNot();
+        NodePtr first = ParseNot();
+        if (!IsKeyword("and")) return first;
+        auto n = std::make_unique<AndNode>();
+        n->parts.push_back(std::move(first));
         while (IsKeyword("and")) {
             Advance();
-            auto n = std::make_unique<AndNode>();
-            n->l = std::move(l);
-            n->r = ParseNot();
-            l = std::move(n);
+            n->parts.push_back(ParseNot());
         }
-        return l;
+        return n;
     }
 
     NodePtr ParseNot() {
@@ -552,5 +642,10 @@ std::unique_ptr<FilterExpr> FilterExpr::Compile(std::string_view text, const std
 }
 
 bool FilterExpr::Matches(uint32_t row) const { return !root_ || root_->Eval(row); }
+
+void FilterExpr::Select(std::vector<uint32_t>& rows) const {
+    if (!root_) return;
+    rows.resize(root_->Select(rows.data(), rows.size(), rows.data()));
+}
 
 }  // namespace qm

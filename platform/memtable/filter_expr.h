@@ -41,6 +41,8 @@ public:
     ~FilterExpr();
 
     bool Matches(uint32_t row) const;
+    // Keeps, in order, the rows of `rows` that match.
+    void Select(std::vector<uint32_t>& rows) const;
     const std::string& Text() const { return text_; }
 
     struct Node;

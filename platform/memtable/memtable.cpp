@@ -99,9 +99,8 @@ void MemTable::Impl::RebuildView() {
         view = order;
         return;
     }
-    view.clear();
-    for (uint32_t r : order)
-        if (filter->Matches(r)) view.push_back(r);
+    view = order;
+    filter->Select(view);
 }
 
 int MemTable::Impl::ViewIndexOf(uint32_t row) const {
@@ -665,17 +664,24 @@ void MemTable::Sort(const std::vector<SortField>& fields) {
     const uint32_t current_row = current >= 0 ? impl_->view[static_cast<size_t>(current)] : UINT32_MAX;
 
     if (keys.size() == 1 && keys[0].col->GetStorage() == Storage::Int32) {
-        // The common case (ROWNR, ids): sort (key, row) pairs, a null below every 32-bit value.
+        // The common case (ROWNR, ids): sort compact (key, row) pairs; the nulls keep their
+        // order at the low end.
         const Column& c = *keys[0].col;
-        std::vector<std::pair<int64_t, uint32_t>> pairs;
+        std::vector<uint32_t> nulls;
+        std::vector<std::pair<int32_t, uint32_t>> pairs;
         pairs.reserve(order.size());
-        for (uint32_t r : order)
-            pairs.emplace_back(c.IsNull(r) ? std::numeric_limits<int64_t>::min() : c.Int32(r), r);
+        for (uint32_t r : order) {
+            if (c.IsNull(r)) nulls.push_back(r);
+            else pairs.emplace_back(c.Int32(r), r);
+        }
         if (keys[0].descending)
             std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         else
             std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t i = 0; i < pairs.size(); ++i) order[i] = pairs[i].second;
+        auto out = order.begin();
+        if (!keys[0].descending) out = std::copy(nulls.begin(), nulls.end(), out);
+        for (const auto& p : pairs) *out++ = p.second;
+        if (keys[0].descending) std::copy(nulls.begin(), nulls.end(), out);
     } else {
         std::stable_sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) {
             for (const SortKey& k : keys) {
@@ -958,10 +964,10 @@ void MemTable::SetCell(int column, const Variant& value) {
 void MemTable::EndBulkLoad() {
     if (!bulk_loading_) return;
     bulk_loading_ = false;
-    for (size_t i = impl_->bulk_order; i < impl_->order.size(); ++i) {
-        uint32_t r = impl_->order[i];
-        if (!impl_->filter || impl_->filter->Matches(r)) impl_->view.push_back(r);
-    }
+    std::vector<uint32_t> added(impl_->order.begin() + static_cast<std::ptrdiff_t>(impl_->bulk_order),
+                                impl_->order.end());
+    if (impl_->filter) impl_->filter->Select(added);
+    impl_->view.insert(impl_->view.end(), added.begin(), added.end());
     impl_->Notify(DataNotice::DataSetChanged);
     impl_->GoFirst();
 }

@@ -1,6 +1,7 @@
 #include "platform/memtable/text_match.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "platform/text/strings.h"
@@ -103,14 +104,31 @@ LikePattern::LikePattern(std::string_view pattern, bool case_insensitive) {
 }
 
 bool LikePattern::FindContains(std::string_view text) const {
-    if (!fold_) return text.find(literal_) != std::string_view::npos;
+    // Field texts are short (names, numbers, codes) and so is the pattern: the rest of the
+    // pattern is compared in place rather than through a library call per candidate.
     const size_t n = literal_.size();
     if (text.size() < n) return false;
-    const char first = literal_[0];
-    for (size_t i = 0; i + n <= text.size(); ++i) {
-        if (FoldAscii(text[i]) != first) continue;
+    const char* t = text.data();
+    const char* lit = literal_.data();
+    const char first = lit[0];
+    const size_t last = text.size() - n;
+    if (!fold_) {
+        const char* p = t;
+        const char* const end = t + last + 1;  // last possible start, exclusive
+        while (p < end) {
+            p = static_cast<const char*>(std::memchr(p, first, static_cast<size_t>(end - p)));
+            if (!p) return false;
+            size_t k = 1;
+            while (k < n && p[k] == lit[k]) ++k;
+            if (k == n) return true;
+            ++p;
+        }
+        return false;
+    }
+    for (size_t i = 0; i <= last; ++i) {
+        if (FoldAscii(t[i]) != first) continue;
         size_t k = 1;
-        while (k < n && FoldAscii(text[i + k]) == literal_[k]) ++k;
+        while (k < n && FoldAscii(t[i + k]) == lit[k]) ++k;
         if (k == n) return true;
     }
     return false;

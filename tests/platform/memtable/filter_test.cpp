@@ -69,7 +69,21 @@ TEST(FilterTest, CaseFile) {
         testing::FillPatients(fresh);
         fresh.SetFilter(c.expression);
         fresh.SetFiltered(true);
-        EXPECT_EQ(testing::Ids(fresh), c.ids);
+        EXPECT_EQ(testing::Ids(fresh), c.ids) << "filtering a loaded table";
+
+        // The same judgement record by record, as each posted record is checked.
+        MemTable all, posted;
+        testing::FillPatients(all);
+        posted.CopyStructure(all);
+        posted.SetFilter(c.expression);
+        posted.SetFiltered(true);
+        posted.Open();
+        for (int i = 0; i < all.RecordCount(); ++i) {
+            posted.Append();
+            for (Field* f : all.Fields()) posted.GetField(f->Index()).SetValue(f->ValueAt(i));
+            posted.Post();
+        }
+        EXPECT_EQ(testing::Ids(posted), c.ids) << "posting record by record";
     }
 }
 
