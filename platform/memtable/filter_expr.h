@@ -14,7 +14,7 @@
 // matched on its text form.
 // Null: "F = null" and "F is null" hold when F is null, "F <> null" and "F is not null" when it is
 // not. A null field never satisfies a comparison with a value (so "F <> 5" is false for a null F)
-// and never matches a `like`.
+// and never matches a `like`; "not" simply negates, so "not F = 0" holds for a null F.
 // Literals are converted once, at compile time, to the type of the field they meet: "VAE44 =
 // '1'" compares integers, "VAA12 >= '2024-01-01'" compares dates; a literal that does not convert
 // is an error. A number compared with a text field compares as the number's text as written.

@@ -895,13 +895,28 @@ void MemTable::SetCellInteger(int column, int64_t value) {
     impl_->CheckBulkCell(column);
     Column& c = impl_->columns[static_cast<size_t>(column)];
     uint32_t row = static_cast<uint32_t>(impl_->Rows() - 1);
-    FieldType type = c.Type();
-    if (type == FieldType::Integer && value >= std::numeric_limits<int32_t>::min() &&
-        value <= std::numeric_limits<int32_t>::max())
-        return c.SetInt32(row, static_cast<int32_t>(value));
-    if (type == FieldType::LargeInt) return c.SetInt64(row, value);
-    if (type == FieldType::Float) return c.SetDouble(row, static_cast<double>(value));
-    SetCell(column, Variant(value));
+    auto within = [value](int64_t lo, int64_t hi) { return value >= lo && value <= hi; };
+    switch (c.Type()) {
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            if (within(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()))
+                return c.SetInt32(row, static_cast<int32_t>(value));
+            break;
+        case FieldType::SmallInt:
+            if (within(-32768, 32767)) return c.SetInt32(row, static_cast<int32_t>(value));
+            break;
+        case FieldType::Word:
+            if (within(0, 65535)) return c.SetInt32(row, static_cast<int32_t>(value));
+            break;
+        case FieldType::LargeInt: return c.SetInt64(row, value);
+        case FieldType::Currency:
+            if (within(-922337203685477, 922337203685477)) return c.SetInt64(row, value * Currency::kScale);
+            break;
+        case FieldType::Float: return c.SetDouble(row, static_cast<double>(value));
+        case FieldType::Boolean: return c.SetBool(row, value != 0);
+        default: break;
+    }
+    SetCell(column, Variant(value));  // converts, or raises naming the allowed range
 }
 
 void MemTable::SetCellFloat(int column, double value) {
@@ -942,7 +957,10 @@ void MemTable::SetCellText(int column, std::string_view value) {
 void MemTable::SetCellDateTime(int column, DateTime value) {
     impl_->CheckBulkCell(column);
     Column& c = impl_->columns[static_cast<size_t>(column)];
-    if (c.Type() == FieldType::DateTime) return c.SetDouble(static_cast<uint32_t>(impl_->Rows() - 1), value.Value());
+    uint32_t row = static_cast<uint32_t>(impl_->Rows() - 1);
+    if (c.Type() == FieldType::DateTime) return c.SetDouble(row, value.Value());
+    if (c.Type() == FieldType::Date) return c.SetDouble(row, value.DateOnly().Value());
+    if (c.Type() == FieldType::Time) return c.SetDouble(row, value.TimeOfDay());
     SetCell(column, Variant(value));
 }
 

@@ -63,9 +63,10 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
 
     // ---- Structure. Fields are added or removed only while the table is closed.
+    // AddField raises when the table is open or a field of that name (any case) exists.
     Field& AddField(const FieldDef& def);
     Field& AddField(std::string name, FieldType type, int size = 0, bool required = false);
-    // Raises when a field of that name (any case) exists or the table is open.
+    // Removes every field (and any rows kept); the table must be closed.
     void ClearFields();
     std::vector<FieldDef> FieldDefs() const;
     // Closes this table (rows discarded) and copies the source's fields with their properties.

@@ -17,6 +17,8 @@ TEST(BulkLoadTest, TypedCellsConvertOrRefuseOneByOne) {
     t.AddField("VBL14", FieldType::String, 4);
     t.AddField("FLAG", FieldType::Boolean);
     t.AddField("DATA", FieldType::Blob);
+    t.AddField("VAE19", FieldType::SmallInt);
+    t.AddField("VAA12", FieldType::Date);
     t.CreateTable();
     DataSource ds;
     ds.SetDataSet(&t);
@@ -33,13 +35,16 @@ TEST(BulkLoadTest, TypedCellsConvertOrRefuseOneByOne) {
     t.SetCellInteger(4, 1);
     const uint8_t bytes[] = {0, 1, 0xFF};
     t.SetCellBytes(5, bytes);
+    EXPECT_THROW(t.SetCellInteger(6, 40000), ConvertError);
+    t.SetCellInteger(6, -7);
+    t.SetCellDateTime(7, DateTime::FromDateTime(2024, 3, 1, 8, 0, 0));
     t.AppendRow();
     EXPECT_THROW(t.SetCellText(0, "x"), ConvertError);
     EXPECT_THROW(t.SetCellInteger(0, int64_t{1} << 40), ConvertError);
     t.SetCellText(0, "8");
     t.SetCellCurrency(1, Currency::FromInt(-3));
     t.SetCellDateTime(2, DateTime::FromDate(2024, 3, 2));
-    EXPECT_THROW(t.SetCell(7, 1), Error);
+    EXPECT_THROW(t.SetCell(8, 1), Error);  // no such column
     EXPECT_EQ(notices, 0);
     t.EndBulkLoad();
     EXPECT_EQ(notices, 2);  // DataSetChanged, Scrolled
@@ -52,6 +57,8 @@ TEST(BulkLoadTest, TypedCellsConvertOrRefuseOneByOne) {
     EXPECT_EQ(t.FieldByName("VBL14").AsString(), "现金支付");
     EXPECT_TRUE(t.FieldByName("FLAG").AsBoolean());
     EXPECT_EQ(t.FieldByName("DATA").Value().AsBytes(), (Bytes{0, 1, 0xFF}));
+    EXPECT_EQ(t.FieldByName("VAE19").AsInteger(), -7);
+    EXPECT_EQ(t.FieldByName("VAA12").AsString(), "2024-03-01");
     t.Next();
     EXPECT_EQ(t.FieldByName("VBL01").AsInteger(), 8);
     EXPECT_TRUE(t.FieldByName("VBL14").IsNull());
