@@ -1,0 +1,17 @@
+#include "host/db/host_procedures.h"
+
+#include "host/db/core_procedures.h"
+
+namespace qm::host {
+
+std::shared_ptr<const ProcedureRegistry> HostProcedures() {
+    // Groups of procedures join here as they are written.
+    static const std::shared_ptr<const ProcedureRegistry> registry = [] {
+        auto r = std::make_shared<ProcedureRegistry>();
+        RegisterCoreProcedures(*r);
+        return r;
+    }();
+    return registry;
+}
+
+}  // namespace qm::host
