@@ -1,0 +1,61 @@
+#include "platform/toolkit/button.h"
+
+#include "platform/toolkit/form.h"
+
+namespace qm::ui {
+
+Button::Button(Component* owner)
+    : WinControl(owner), link_([this](Action& a) {
+          SetCaption(a.Caption());
+          SetEnabled(a.Enabled());
+          SetVisible(a.Visible());
+          SetHint(a.Hint());
+      }) {
+    SetTabStop(true);
+    SetBounds(0, 0, 75, 25);
+}
+
+Button& Button::Add(WinControl& parent, const ButtonSpec& spec) {
+    Button& b = parent.DesignOwner().Create<Button>(spec.name);
+    b.SetParent(&parent);
+    b.SetCaption(spec.caption);
+    b.modal_result_ = spec.modal_result;
+    b.default_ = spec.is_default;
+    b.cancel_ = spec.cancel;
+    b.SetVisible(spec.visible);
+    b.SetEnabled(spec.enabled);
+    if (!spec.bounds.IsEmpty()) b.SetBounds(spec.bounds);
+    b.SetHint(spec.hint);
+    b.SetTag(spec.tag);
+    b.OnClick = spec.on_click;
+    if (spec.action) b.SetAction(spec.action);
+    return b;
+}
+
+void Button::Click() {
+    if (modal_result_ != mr::None) {
+        if (Form* f = ParentForm()) f->SetModalResult(modal_result_);
+    }
+    if (Action* a = GetAction()) {
+        a->Execute();
+    } else {
+        OnClick(*this);
+    }
+}
+
+void Button::Publish(PropertyTable& table) const {
+    WinControl::Publish(table);
+    auto* self = const_cast<Button*>(this);
+    table.Add("ModalResult", [self] { return Variant(self->GetModalResult()); },
+              [self](const Variant& v) { self->SetModalResult(v.AsInteger()); });
+}
+
+Description Button::Describe() const {
+    Description d = WinControl::Describe();
+    if (default_) d.Set("default", "1");
+    if (cancel_) d.Set("cancel", "1");
+    if (modal_result_) d.Set("modal_result", std::to_string(modal_result_));
+    return d;
+}
+
+}  // namespace qm::ui

@@ -1,0 +1,228 @@
+// Forms: two-phase construction, modal loops through the scripted platform, close query and
+// close action, focus and tab order, key routing, system commands and posted messages.
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/toolkit/button.h"
+#include "platform/toolkit/editor.h"
+#include "platform/toolkit/form.h"
+#include "platform/toolkit/test_driver.h"
+
+namespace qm::ui {
+namespace {
+
+// A dialog as windows declare one: a name editor, OK and Cancel.
+class NameDialog : public Form {
+public:
+    using Form::Form;
+    std::string ClassName() const override { return "TNameDialog"; }
+
+    std::vector<std::string> log;
+    TextEdit* edt_Name = nullptr;
+    bool refuse_close = false;
+
+protected:
+    void LoadDesign() override {
+        log.push_back("design");
+        SetCaption("姓名");
+        edt_Name = &AddEditor<TextEdit>(*this, {.name = "edt_Name"});
+        Button::Add(*this, {.name = "btn_OK", .caption = "确定", .modal_result = mr::Ok, .is_default = true});
+        Button::Add(*this, {.name = "btn_Cancel", .caption = "取消", .modal_result = mr::Cancel, .cancel = true});
+        OnCreate = [this] { log.push_back("create"); };
+        OnShow = [this] { log.push_back("show"); };
+        OnCloseQuery = [this](Form&, bool& can_close) {
+            log.push_back("close query");
+            can_close = !refuse_close;
+        };
+        OnClose = [this](Form&, CloseAction&) { log.push_back("close"); };
+    }
+};
+
+class FailingDesign : public Form {
+public:
+    explicit FailingDesign(Component* owner, bool* destroyed) : Form(owner), destroyed_(destroyed) {}
+    ~FailingDesign() override { *destroyed_ = true; }
+
+protected:
+    void LoadDesign() override { throw Error("design failed"); }
+
+private:
+    bool* destroyed_;
+};
+
+TEST(Forms, DesignedConstructionLoadsTheDesignBeforeOnCreate) {
+    TestDriver ui;
+    auto& dialog = Form::Create<NameDialog>(nullptr);
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"design", "create"}));
+    EXPECT_EQ(dialog.Owner(), &ui.App());
+    EXPECT_FALSE(dialog.Visible());
+
+    bool destroyed = false;
+    EXPECT_THROW(Form::Create<FailingDesign>(nullptr, &destroyed), Error);
+    EXPECT_TRUE(destroyed) << "a form whose design fails must not survive";
+}
+
+TEST(Forms, ModalResultComesFromTheHandlerThroughTheScriptedPlatform) {
+    TestDriver ui;
+    auto& dialog = Form::Create<NameDialog>(nullptr);
+    ui.OnModalOnce("TNameDialog", [&](Form& f) {
+        EXPECT_TRUE(f.Modal());
+        EXPECT_TRUE(f.IsActive());
+        EXPECT_EQ(f.ActiveControl(), dialog.edt_Name->Inner()) << "the first tab stop gets the focus";
+        ui.TypeAndLeave(*dialog.edt_Name, "张三");
+        ui.Click(ui.Find<Button>(f, "btn_OK"));
+    });
+    EXPECT_EQ(dialog.ShowModal(), mr::Ok);
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_EQ(dialog.edt_Name->EditValue(), Variant("张三"));
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"design", "create", "show", "close query", "close"}));
+}
+
+TEST(Forms, RefusedCloseQueryKeepsTheModalFormOpen) {
+    TestDriver ui;
+    auto& dialog = Form::Create<NameDialog>(nullptr);
+    dialog.refuse_close = true;
+    ui.OnModalOnce("TNameDialog", [&](Form& f) {
+        ui.PressKey("Enter");  // the default button
+        EXPECT_TRUE(f.Visible()) << "the close query said no";
+        EXPECT_EQ(f.GetModalResult(), mr::None);
+        dialog.refuse_close = false;
+        ui.PressKey("Esc");  // the cancel button
+    });
+    EXPECT_EQ(dialog.ShowModal(), mr::Cancel);
+}
+
+TEST(Forms, UnexpectedModalFormsAndFormsLeftOpenFailTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            TestDriver ui;
+            auto& dialog = Form::Create<NameDialog>(nullptr);
+            EXPECT_EQ(dialog.ShowModal(), mr::Cancel);
+        },
+        "unexpected modal form TNameDialog");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            TestDriver ui;
+            auto& dialog = Form::Create<NameDialog>(nullptr);
+            ui.OnModal("TNameDialog", [](Form&) {});
+            EXPECT_EQ(dialog.ShowModal(), mr::Cancel);
+        },
+        "was left open by its handler");
+    EXPECT_NONFATAL_FAILURE({ TestDriver ui; ui.OnModalOnce("TNeverShown", [](Form&) {}); },
+                            "never appeared");
+}
+
+TEST(Forms, OtherFormsTakeNoInputWhileAModalFormRuns) {
+    TestDriver ui;
+    auto& main = ui.Open<NameDialog>();
+    auto& dialog = Form::Create<NameDialog>(nullptr);
+    ui.OnModalOnce("TNameDialog", [&](Form&) {
+        EXPECT_FALSE(main.Enabled());
+        EXPECT_THROW(ui.Type(*main.edt_Name, "x"), Error);
+        dialog.SetModalResult(mr::Ok);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mr::Ok);
+    EXPECT_TRUE(main.Enabled());
+    EXPECT_TRUE(main.IsActive()) << "the window that was active gets the keyboard back";
+}
+
+TEST(Forms, CloseActionFreeReleasesTheFormAfterItsHandlers) {
+    TestDriver ui;
+    auto& form = ui.Open<NameDialog>();
+    Component watcher(nullptr);
+    form.OnClose = [](Form&, CloseAction& action) { action = CloseAction::Free; };
+    Button& close = Button::Add(form, {.name = "btn_Close", .on_click = [&form] { form.Close(); }});
+    size_t forms_before = ui.App().Forms().size();
+    ui.Click(close);  // the form closes inside its own button's handler
+    EXPECT_EQ(ui.App().Forms().size(), forms_before - 1);
+}
+
+// A small form with controls in a designed tab order.
+class TabForm : public Form {
+public:
+    using Form::Form;
+    TextEdit *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+
+protected:
+    void LoadDesign() override {
+        a = &AddEditor<TextEdit>(*this, {.name = "a"});
+        b = &AddEditor<TextEdit>(*this, {.name = "b"});
+        c = &AddEditor<TextEdit>(*this, {.name = "c"});
+        d = &AddEditor<TextEdit>(*this, {.name = "d"});
+    }
+};
+
+TEST(Forms, TabVisitsTabStopsThatCanTakeTheFocusInTabOrderAndWraps) {
+    TestDriver ui;
+    auto& form = ui.Open<TabForm>();
+    form.b->SetTabStop(false);
+    form.c->SetEnabled(false);
+    form.d->SetTabOrder(0);  // d a b c
+    ui.Focus(*form.d);
+    struct Step {
+        bool forward;
+        TextEdit* expected;
+    };
+    for (const Step& s : {Step{true, form.a}, Step{true, form.d}, Step{false, form.a}}) {
+        ui.Tab(s.forward);
+        EXPECT_TRUE(s.expected->ContainsFocus()) << "expected " << s.expected->Name();
+    }
+}
+
+TEST(Forms, KeyPreviewSeesKeysFirstAndShortCutsComeBeforeBoth) {
+    TestDriver ui;
+    auto& form = ui.Open<TabForm>();
+    std::vector<std::string> seen;
+    form.SetKeyPreview(true);
+    form.OnKeyDown = [&](WinControl&, Key& key, ShiftState) {
+        seen.push_back("form " + ShortCutToText(key));
+        if (key == keys::F2) key = 0;
+    };
+    form.a->OnKeyDown = [&](WinControl&, Key& key, ShiftState) { seen.push_back("edit " + ShortCutToText(key)); };
+    form.OnShortCut = [&](Form&, ShortCut sc, bool& handled) {
+        if (sc == TextToShortCut("Ctrl+N")) {
+            seen.push_back("short-cut");
+            handled = true;
+        }
+    };
+    ui.Focus(*form.a);
+    ui.PressKey("F2");
+    ui.PressKey("F3");
+    ui.PressKey("Ctrl+N");
+    EXPECT_EQ(seen, (std::vector<std::string>{"form F2", "form F3", "edit F3", "short-cut"}));
+}
+
+TEST(Forms, SystemCommandsAndPostedMessagesReachTheForm) {
+    TestDriver ui;
+    auto& form = ui.Open<NameDialog>();
+    form.Perform(msgs::SysCommand, syscmd::Maximize);
+    EXPECT_EQ(form.GetWindowState(), WindowState::Maximized);
+
+    std::vector<int64_t> received;
+    form.OnMessage = [&](WinControl&, Message& m) { received.push_back(m.wparam); };
+    ui.App().PostMessage(&form, {msgs::User + 1, 7});
+    EXPECT_TRUE(received.empty()) << "posted messages wait for the message loop";
+    ui.Idle();
+    EXPECT_EQ(received, std::vector<int64_t>{7});
+
+    // A message posted to a form that is gone is dropped.
+    ui.App().PostMessage(&form, {msgs::User + 1, 8});
+    form.Close();
+    delete &form;
+    ui.Idle();
+    EXPECT_EQ(received.size(), 1u);
+}
+
+TEST(Forms, HandlesAreStableAndUnique) {
+    TestDriver ui;
+    auto& form = ui.Open<TabForm>();
+    EXPECT_EQ(form.Handle(), form.Handle());
+    EXPECT_NE(form.a->Handle(), form.b->Handle());
+}
+
+}  // namespace
+}  // namespace qm::ui
