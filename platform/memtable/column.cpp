@@ -36,14 +36,6 @@ int32_t CheckedRange(const FieldDef& def, int64_t v, int64_t lo, int64_t hi) {
     return static_cast<int32_t>(v);
 }
 
-std::string CutToSize(std::string text, int size) {
-    if (size > 0 && text.size() > static_cast<size_t>(size)) {
-        size_t end = CharOffset(text, static_cast<size_t>(size));
-        text.resize(end);
-    }
-    return text;
-}
-
 }  // namespace
 
 Variant ToFieldValue(const FieldDef& def, const Variant& value) {
@@ -65,7 +57,7 @@ Variant ToFieldValue(const FieldDef& def, const Variant& value) {
         case FieldType::Time: return Variant(DateTime(value.AsDateTime().TimeOfDay()));
         case FieldType::Bytes:
         case FieldType::Blob: return Variant(value.AsBytes());
-        case FieldType::String: return Variant(CutToSize(value.AsText(), def.size));
+        case FieldType::String: return Variant(value.AsText());
         default: return Variant(value.AsText());
     }
 }

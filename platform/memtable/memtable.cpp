@@ -169,6 +169,11 @@ void MemTable::Impl::SetFieldValue(Field& field, const Variant& value) {
     if (field.ReadOnly())
         throw Error("Field '" + field.DisplayLabel() + "' cannot be modified", "EDatabaseError");
     Variant converted = ToFieldValue(field.Def(), value);
+    // A typed text longer than its field is refused rather than cut: cutting loses what was typed.
+    if (field.Type() == FieldType::String && field.Size() > 0 && !converted.IsNull() &&
+        CharCount(converted.Get<std::string>()) > static_cast<size_t>(field.Size()))
+        throw ConvertError("Value of field '" + field.DisplayLabel() + "' is longer than " +
+                           std::to_string(field.Size()) + " characters");
     size_t i = static_cast<size_t>(field.Index());
     Variant previous = std::move(buffer[i]);
     buffer[i] = std::move(converted);
@@ -947,9 +952,8 @@ void MemTable::SetCellBoolean(int column, bool value) {
 void MemTable::SetCellText(int column, std::string_view value) {
     impl_->CheckBulkCell(column);
     Column& c = impl_->columns[static_cast<size_t>(column)];
-    const Field& f = *fields_[static_cast<size_t>(column)];
-    if (c.GetStorage() == Storage::Text &&
-        (f.Type() != FieldType::String || f.Size() == 0 || value.size() <= static_cast<size_t>(f.Size())))
+    // Loaded texts are kept whole even when longer than the declared size.
+    if (c.GetStorage() == Storage::Text)
         return c.SetText(static_cast<uint32_t>(impl_->Rows() - 1), value);
     SetCell(column, Variant(value));
 }

@@ -167,6 +167,14 @@ TEST(EditingTest, RefusedWritesLeaveTheRecordAsItWas) {
     EXPECT_EQ(status.AsInteger(), 0);
     EXPECT_FALSE(t.Modified());
 
+    // A text longer than its field is refused whole, counted in characters, never cut.
+    name.SetAsString(std::string(64, 'x'));
+    expect_error([&] { name.SetAsString(std::string(63, 'x') + "张三"); },
+                 "Value of field 'VAA05' is longer than 64 characters");
+    EXPECT_EQ(name.AsString(), std::string(64, 'x'));
+    t.Cancel();
+    t.Edit();
+
     name.SetReadOnly(true);
     expect_error([&] { name.SetAsString("x"); }, "Field 'VAA05' cannot be modified");
     EXPECT_EQ(name.AsString(), "张三");
@@ -228,8 +236,8 @@ TEST(EditingTest, ValuesTakeTheFieldsType) {
         Variant in;
         std::string text;
     } cases[] = {
-        {"CODE", "ABCDEFG", "ABCD"},
-        {"CODE", "张三李四王五", "张三李四"},  // size counts characters
+        {"CODE", "ABCD", "ABCD"},
+        {"CODE", "张三李四", "张三李四"},  // size counts characters
         {"SMALL", "  12 ", "12"},
         {"DAY", DateTime::FromDateTime(2024, 3, 1, 8, 30, 0), "2024-03-01"},
         {"DAY", "2024/03/02", "2024-03-02"},
@@ -244,6 +252,8 @@ TEST(EditingTest, ValuesTakeTheFieldsType) {
         EXPECT_EQ(f.AsString(), c.text) << c.field;
     }
     EXPECT_THROW(t.FieldByName("SMALL").SetAsInteger(40000), ConvertError);
+    EXPECT_THROW(t.FieldByName("CODE").SetAsString("张三李四王"), ConvertError);
+    EXPECT_EQ(t.FieldByName("CODE").AsString(), "张三李四");
     EXPECT_THROW(t.FieldByName("DAY").SetAsString("2024-02-30"), ConvertError);
     EXPECT_EQ(t.FieldByName("SMALL").AsInteger(), 12);
     t.FieldByName("CODE").Clear();
