@@ -3,6 +3,8 @@
 #include "frame/QMUserInfo.h"
 #include "frame/TQmApplication.h"
 #include "frame/module_version.h"
+#include "host/db/database.h"
+#include "host/embedded_database.h"
 #include "platform/text/error.h"
 #include "tests/frame/host_fixture.h"
 
@@ -96,6 +98,23 @@ TEST_F(QmApplicationTest, LifecycleHandlersRunOncePerStageInRegistrationOrder) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"A1", "B1", "C1"}));
     EXPECT_TRUE(app.LifecycleHandlers().empty());
     EXPECT_FALSE(app.HasLibrary());
+}
+
+TEST_F(QmApplicationTest, ReportIdsComeFromScript86RunOnAHostQuery) {
+    auto db = std::make_shared<Connection>("Database=:memory:");
+    db->Open();
+    host::PrepareDatabase(*db);
+    host::AttachDatabaseConnection(*host.ctx, db);
+    db->Execute("CREATE TABLE Reports (ID INT, Code VARCHAR(32))");
+    db->Execute("INSERT INTO Reports VALUES (7, 'HIS.S.000003'), (9, 'O''Neil')");
+    db->Execute("INSERT OR REPLACE INTO Core_Scripts (ScriptNo, Text) "
+                "VALUES (86, 'select ID from Reports where Code = %s')");
+    Attach();
+    EXPECT_EQ(app.GetReportID("HIS.S.000003"), 7);
+    EXPECT_EQ(app.GetReportID("O'Neil"), 9);  // the code enters the statement quoted
+    EXPECT_EQ(app.GetReportID("HIS.S.404"), 0);
+    db->Execute("DROP TABLE Reports");
+    EXPECT_THROW(app.GetReportID("HIS.S.000003"), Error);
 }
 
 TEST_F(QmApplicationTest, TerminationIsLoggedOnlyWhenItChanges) {
