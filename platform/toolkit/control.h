@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/toolkit/component.h"
@@ -173,6 +174,9 @@ public:
     virtual bool WantsKey(Key key, ShiftState shift) const { return false; }
     virtual void KeyDown(Key& key, ShiftState shift);
     virtual void KeyPress(char& ch);
+    // Text an input method commits (Chinese characters): inserted as typed; answers false
+    // when the control takes no text.
+    virtual bool InsertText(std::string_view text) { return false; }
     Event<WinControl&, Key&, ShiftState> OnKeyDown;
     Event<WinControl&, char&> OnKeyPress;
 

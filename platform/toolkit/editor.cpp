@@ -15,6 +15,7 @@ std::string InnerEdit::ClassName() const { return editor_.Properties().InnerClas
 bool InnerEdit::WantsKey(Key key, ShiftState shift) const { return editor_.WantsKey(key, shift); }
 void InnerEdit::KeyDown(Key& key, ShiftState shift) { editor_.KeyDown(key, shift); }
 void InnerEdit::KeyPress(char& ch) { editor_.KeyPress(ch); }
+bool InnerEdit::InsertText(std::string_view text) { return editor_.InsertText(text); }
 
 // ---- Editor
 
@@ -213,6 +214,13 @@ void Editor::EditKeyPress(char& ch) {
     }
     SetEditText(text);
     ch = 0;
+}
+
+bool Editor::InsertText(std::string_view text) {
+    if (!properties_->TakesText() || ReadOnly()) return false;
+    std::string current = modified_ ? entry_.AsText() : properties_->EditText(value_);
+    SetEditText(current + std::string(text));
+    return true;
 }
 
 void Editor::DoEnter() {

@@ -36,6 +36,7 @@ public:
     bool WantsKey(Key key, ShiftState shift) const override;
     void KeyDown(Key& key, ShiftState shift) override;
     void KeyPress(char& ch) override;
+    bool InsertText(std::string_view text) override;
 
 private:
     Editor& editor_;
@@ -97,6 +98,7 @@ public:
     bool WantsKey(Key key, ShiftState shift) const override;
     void KeyDown(Key& key, ShiftState shift) override;
     void KeyPress(char& ch) override;
+    bool InsertText(std::string_view text) override;
     void DoEnter() override;
     bool DoExit() override;
     InnerEdit* Inner() const { return inner_; }

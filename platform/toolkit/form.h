@@ -1,7 +1,7 @@
 #pragma once
 // A top-level window. A form is built in two phases, as designed windows are: the plain
-// constructor sets defaults only; Create then loads the design (the virtual LoadDesign, where
-// a window creates its components) and finally raises OnCreate. CreateNew skips the design.
+// constructor sets defaults only; Make then loads the design (the virtual LoadDesign, where
+// a window creates its components) and finally raises OnCreate. MakePlain skips the design.
 //
 // A form is shown modeless (Show) or modal (ShowModal, a nested loop run by the platform that
 // ends when the modal result is set and the close query agrees). Closing asks CloseQuery, then
@@ -29,21 +29,21 @@ enum class FormPosition : uint8_t { Designed, Default, ScreenCenter, MainFormCen
 
 class Form : public WinControl {
 public:
-    // Plain construction: defaults only. Use Create or CreateNew to make a form.
+    // Plain construction: defaults only. Use Make or MakePlain to make a form.
     explicit Form(Component* owner);
     ~Form() override;
 
     // A designed form: constructs F (owner first, then args), loads its design, raises
     // OnCreate. A null owner makes the application the owner.
     template <class F, class... A>
-    static F& Create(Component* owner, A&&... args) {
+    static F& Make(Component* owner, A&&... args) {
         F& form = Construct<F>(owner, std::forward<A>(args)...);
         form.RunConstruction(true);
         return form;
     }
     // A form without design (built in code after construction); OnCreate is raised too.
     template <class F, class... A>
-    static F& CreateNew(Component* owner, A&&... args) {
+    static F& MakePlain(Component* owner, A&&... args) {
         F& form = Construct<F>(owner, std::forward<A>(args)...);
         form.RunConstruction(false);
         return form;
@@ -168,7 +168,7 @@ public:
     Description Describe() const override;
 
 protected:
-    // Where a designed form creates its components; called once by Create.
+    // Where a designed form creates its components; called once by Make.
     virtual void LoadDesign() {}
     // The designed construction step; overrides wrap the base call with their own steps.
     virtual void CreateDesigned() { LoadDesign(); }

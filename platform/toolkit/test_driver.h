@@ -49,7 +49,7 @@ public:
     // Creates a designed form owned by the application and shows it (modeless).
     template <class F, class... A>
     F& Open(A&&... args) {
-        F& form = Form::Create<F>(nullptr, std::forward<A>(args)...);
+        F& form = Form::Make<F>(nullptr, std::forward<A>(args)...);
         Deliver([&] { form.Show(); });
         return form;
     }

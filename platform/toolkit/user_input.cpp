@@ -5,6 +5,7 @@
 #include "platform/toolkit/editor.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/menu.h"
+#include "platform/text/strings.h"
 
 namespace qm::ui {
 namespace {
@@ -62,10 +63,22 @@ void UserInput::PressKey(std::string_view keys_text) {
 }
 
 void UserInput::TypeChars(std::string_view text) {
-    for (char ch : text) {
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = NextCharEnd(text, pos);
+        std::string_view ch = text.substr(pos, end - pos);
+        pos = end;
         Form& form = ActiveForm();
         CheckFormTakesInput(form);
-        Deliver([&] { form.DispatchChar(ch); });
+        if (ch.size() == 1) {
+            Deliver([&] { form.DispatchChar(ch[0]); });
+            continue;
+        }
+        // Characters beyond ASCII come from an input method, committed as text.
+        WinControl* target = form.ActiveControl();
+        if (!target) throw Error("No control has the focus");
+        bool taken = true;
+        Deliver([&] { taken = target->InsertText(ch); });
+        if (!taken) throw Error("Control " + target->Name() + " takes no text");
     }
 }
 

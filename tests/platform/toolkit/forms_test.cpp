@@ -56,19 +56,19 @@ private:
 
 TEST(Forms, DesignedConstructionLoadsTheDesignBeforeOnCreate) {
     TestDriver ui;
-    auto& dialog = Form::Create<NameDialog>(nullptr);
+    auto& dialog = Form::Make<NameDialog>(nullptr);
     EXPECT_EQ(dialog.log, (std::vector<std::string>{"design", "create"}));
     EXPECT_EQ(dialog.Owner(), &ui.App());
     EXPECT_FALSE(dialog.Visible());
 
     bool destroyed = false;
-    EXPECT_THROW(Form::Create<FailingDesign>(nullptr, &destroyed), Error);
+    EXPECT_THROW(Form::Make<FailingDesign>(nullptr, &destroyed), Error);
     EXPECT_TRUE(destroyed) << "a form whose design fails must not survive";
 }
 
 TEST(Forms, ModalResultComesFromTheHandlerThroughTheScriptedPlatform) {
     TestDriver ui;
-    auto& dialog = Form::Create<NameDialog>(nullptr);
+    auto& dialog = Form::Make<NameDialog>(nullptr);
     ui.OnModalOnce("TNameDialog", [&](Form& f) {
         EXPECT_TRUE(f.Modal());
         EXPECT_TRUE(f.IsActive());
@@ -84,7 +84,7 @@ TEST(Forms, ModalResultComesFromTheHandlerThroughTheScriptedPlatform) {
 
 TEST(Forms, RefusedCloseQueryKeepsTheModalFormOpen) {
     TestDriver ui;
-    auto& dialog = Form::Create<NameDialog>(nullptr);
+    auto& dialog = Form::Make<NameDialog>(nullptr);
     dialog.refuse_close = true;
     ui.OnModalOnce("TNameDialog", [&](Form& f) {
         ui.PressKey("Enter");  // the default button
@@ -100,14 +100,14 @@ TEST(Forms, UnexpectedModalFormsAndFormsLeftOpenFailTheTest) {
     EXPECT_NONFATAL_FAILURE(
         {
             TestDriver ui;
-            auto& dialog = Form::Create<NameDialog>(nullptr);
+            auto& dialog = Form::Make<NameDialog>(nullptr);
             EXPECT_EQ(dialog.ShowModal(), mr::Cancel);
         },
         "unexpected modal form TNameDialog");
     EXPECT_NONFATAL_FAILURE(
         {
             TestDriver ui;
-            auto& dialog = Form::Create<NameDialog>(nullptr);
+            auto& dialog = Form::Make<NameDialog>(nullptr);
             ui.OnModal("TNameDialog", [](Form&) {});
             EXPECT_EQ(dialog.ShowModal(), mr::Cancel);
         },
@@ -119,7 +119,7 @@ TEST(Forms, UnexpectedModalFormsAndFormsLeftOpenFailTheTest) {
 TEST(Forms, OtherFormsTakeNoInputWhileAModalFormRuns) {
     TestDriver ui;
     auto& main = ui.Open<NameDialog>();
-    auto& dialog = Form::Create<NameDialog>(nullptr);
+    auto& dialog = Form::Make<NameDialog>(nullptr);
     ui.OnModalOnce("TNameDialog", [&](Form&) {
         EXPECT_FALSE(main.Enabled());
         EXPECT_THROW(ui.Type(*main.edt_Name, "x"), Error);
