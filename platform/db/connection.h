@@ -19,6 +19,8 @@ namespace qm {
 
 using NamedValues = std::vector<std::pair<std::string, Variant>>;
 
+// A connection is used by one thread at a time; two connections to the same file may run on
+// two threads (the database's locks order their writes).
 class Connection {
 public:
     using TraceHandler = std::function<void(const std::string& text)>;

@@ -102,7 +102,7 @@ std::vector<Variant> BindProcArguments(const ProcedureDef& proc,
             for (size_t i = 0; i < n; ++i)
                 if (SameText(proc.params[i].name, name)) index = i;
             if (index == n)
-                ThrowStatementError("@" + std::string(name) + " is not a parameter for procedure " +
+                ThrowStatementError(std::string("@").append(name) + " is not a parameter for procedure " +
                                     proc.name + ".");
             if (given[index])
                 ThrowStatementError("Procedure or function " + proc.name +

@@ -13,7 +13,10 @@ const Variant kNull;
 }  // namespace
 
 std::string QuoteName(std::string_view identifier) {
-    return "\"" + ReplaceAll(identifier, "\"", "\"\"") + "\"";
+    std::string quoted(1, '"');
+    quoted += ReplaceAll(identifier, "\"", "\"\"");
+    quoted += '"';
+    return quoted;
 }
 
 Query::Query(Connection* connection, bool param_check)
@@ -222,7 +225,7 @@ void Query::Post() {
         std::string sets;
         for (size_t i = 0; i < buffer_.size(); ++i) {
             if (!modified_[i]) continue;
-            std::string p = "v" + std::to_string(i);
+            std::string p = 'v' + std::to_string(i);
             sets += (sets.empty() ? "" : ", ") + QuoteName(result_.columns[i].base_column) + " = :" + p;
             values.emplace_back(p, buffer_[i]);
         }
@@ -233,7 +236,7 @@ void Query::Post() {
         std::string where;
         const std::vector<Variant>& old = result_.rows[cursor_];
         for (int k : target.key_columns) {
-            std::string p = "k" + std::to_string(k);
+            std::string p = 'k' + std::to_string(k);
             where += (where.empty() ? "" : " AND ") + QuoteName(result_.columns[k].base_column) + " IS :" + p;
             values.emplace_back(p, old[k]);
         }
@@ -246,7 +249,7 @@ void Query::Post() {
         std::string cols, marks;
         for (size_t i = 0; i < buffer_.size(); ++i) {
             if (!modified_[i]) continue;
-            std::string p = "v" + std::to_string(i);
+            std::string p = 'v' + std::to_string(i);
             cols += (cols.empty() ? "" : ", ") + QuoteName(result_.columns[i].base_column);
             marks += (marks.empty() ? ":" : ", :") + p;
             values.emplace_back(p, buffer_[i]);
@@ -289,7 +292,7 @@ void Query::Delete() {
     NamedValues values;
     std::string where;
     for (int k : target.key_columns) {
-        std::string p = "k" + std::to_string(k);
+        std::string p = 'k' + std::to_string(k);
         where += (where.empty() ? "" : " AND ") + QuoteName(result_.columns[k].base_column) + " IS :" + p;
         values.emplace_back(p, row[k]);
     }

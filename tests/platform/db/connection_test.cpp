@@ -22,12 +22,12 @@ std::string TempPath(const std::string& name) {
     return (TempDir() / name).string();
 }
 
-class Connection_ : public ::testing::Test {
+class ConnectionTest : public ::testing::Test {
 protected:
     void TearDown() override { std::filesystem::remove_all(TempDir()); }
 };
 
-TEST_F(Connection_, TracesEachStatementOnceAndReportsFailures) {
+TEST_F(ConnectionTest, TracesEachStatementOnceAndReportsFailures) {
     Connection db("Database=:memory:");
     db.SetProcedures(testing::TestProcedures());
     db.Open();
@@ -62,7 +62,7 @@ TEST_F(Connection_, TracesEachStatementOnceAndReportsFailures) {
     EXPECT_FALSE(db.Lost());
 }
 
-TEST_F(Connection_, DatabaseThatVanishesOrIsNoDatabaseIsLost) {
+TEST_F(ConnectionTest, DatabaseThatVanishesOrIsNoDatabaseIsLost) {
     struct Case {
         const char* name;
         void (*spoil)(const std::string& path);
@@ -111,7 +111,7 @@ TEST_F(Connection_, DatabaseThatVanishesOrIsNoDatabaseIsLost) {
     }
 }
 
-TEST_F(Connection_, CommandTimeOutEndsLockWaitsAndLongStatements) {
+TEST_F(ConnectionTest, CommandTimeOutEndsLockWaitsAndLongStatements) {
     std::string path = TempPath("timeout.db");
     Connection a("Database=" + path), b("Database=" + path);
     a.Open();
@@ -144,7 +144,7 @@ TEST_F(Connection_, CommandTimeOutEndsLockWaitsAndLongStatements) {
     EXPECT_FALSE(b.Lost());
 }
 
-TEST_F(Connection_, CallsProceduresDirectly) {
+TEST_F(ConnectionTest, CallsProceduresDirectly) {
     Connection db("Database=:memory:");
     db.SetProcedures(testing::TestProcedures());
     db.Open();
