@@ -176,7 +176,7 @@ std::unique_ptr<Connection> OpenHostDatabase(const std::string& path, const Data
         }
         PrepareDatabase(*db, options);
     } catch (const DbError& e) {
-        if (e.Number() == kDbErrorConnectionLost) NotOurs(path, e.Message());
+        if (!empty && e.Number() == kDbErrorConnectionLost) NotOurs(path, e.Message());
         throw;
     }
     return db;
