@@ -9,6 +9,8 @@
 #include "platform/text/format.h"
 #include "platform/text/sql_text.h"
 #include "platform/text/strings.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/form.h"
 
 namespace qm {
 
@@ -52,6 +54,7 @@ TQmApplication::~TQmApplication() {
         Finalize();
     } catch (...) {
     }
+    if (handler_installed_ && ui::Application::Exists()) ui::App().OnException = nullptr;
     host_.Reset();
 }
 
@@ -60,6 +63,10 @@ TQmApplication::~TQmApplication() {
 void TQmApplication::SetHostApplication(ComPtr<IQmApplication> app) { host_ = std::move(app); }
 
 void TQmApplication::Initialize() {
+    if (ui::Application::Exists()) {
+        ui::App().OnException = [this](const std::exception& e) { HandleException(e); };
+        handler_installed_ = true;
+    }
     if (HasHost() && !HasLibrary()) {
         ComPtr<IInterface> base;
         std::string error;
@@ -407,7 +414,9 @@ int32_t TQmApplication::ShowHostMessage(const std::string& text, const std::stri
                                         int32_t pass_through2, Handle owner) {
     if (!host_) return 0;
     IQMMsgInfo info;
-    info.Owner = owner != 0 ? owner : (active_window_ ? active_window_() : 0);
+    if (owner == 0 && ui::Application::Exists() && ui::App().ActiveForm())
+        owner = static_cast<Handle>(ui::App().ActiveForm()->Handle());
+    info.Owner = owner;
     info.PassThrough1 = pass_through1;
     info.Style = flags;
     info.PassThrough2 = pass_through2;
@@ -460,10 +469,6 @@ bool TQmApplication::CheckBusinessPassword(const std::string& password, bool wit
     CheckHostCall(check->CheckPassword(with_prefix ? "WorkPass@" + password : password, flag, ok),
                   check.Get());
     return ok;
-}
-
-void TQmApplication::SetActiveWindowProvider(std::function<Handle()> provider) {
-    active_window_ = std::move(provider);
 }
 
 // --- Logging and exceptions ---

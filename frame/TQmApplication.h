@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,7 +49,7 @@ class TQmApplication {
 public:
     // The state at library load: no host, module name "Quillmere", terminated false.
     TQmApplication();
-    // Finalises (errors ignored) and drops the host.
+    // Finalises (errors ignored), removes the exception handler and drops the host.
     ~TQmApplication();
     TQmApplication(const TQmApplication&) = delete;
     TQmApplication& operator=(const TQmApplication&) = delete;
@@ -58,8 +57,10 @@ public:
     // --- Lifecycle and host attachment ---
 
     void SetHostApplication(ComPtr<IQmApplication> app);
-    // Attaches the host library when there is a host and none yet, then calls every lifecycle
-    // handler with kStageCreate in registration order. A handler's exception propagates.
+    // Makes HandleException the application's exception handler (when the window toolkit's
+    // application exists), attaches the host library when there is a host and none yet, then
+    // calls every lifecycle handler with kStageCreate in registration order. A handler's
+    // exception propagates.
     void Initialize();
     void SetLibrary(ComPtr<IQMLibrary2> library);
     // Appends the handler unless it is already registered.
@@ -167,7 +168,7 @@ public:
     // --- User interface services ---
 
     // Shows the host's message box; answers the button (0 without a host). An owner of 0 is
-    // replaced by the module's active window.
+    // replaced by the active window of the application.
     int32_t ShowHostMessage(const std::string& text, const std::string& caption, int32_t flags,
                             int32_t pass_through1 = 0, int32_t pass_through2 = 0,
                             Handle owner = 0);
@@ -184,8 +185,6 @@ public:
                          Handle icon = 0);
     // Asks the host's check-user object; "WorkPass@" + password when with_prefix.
     bool CheckBusinessPassword(const std::string& password, bool with_prefix, bool flag);
-    // The module's active window, used as owner of message boxes (0 until windows exist).
-    void SetActiveWindowProvider(std::function<Handle()> provider);
 
     // --- Logging and exceptions ---
 
@@ -219,7 +218,7 @@ private:
     bool terminated_ = false;
     QmFormatSettings format_settings_;
     LibraryApplicationInfo library_app_;
-    std::function<Handle()> active_window_;
+    bool handler_installed_ = false;
     std::optional<int32_t> rate_mode_;
 };
 

@@ -6,6 +6,8 @@
 #include "host/db/database.h"
 #include "host/embedded_database.h"
 #include "platform/text/error.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/scripted_platform.h"
 #include "tests/frame/host_fixture.h"
 
 namespace qm {
@@ -263,6 +265,25 @@ TEST_F(QmApplicationTest, ExceptionsReachTheLogAndTheHostMessageBox) {
     // With no host window at all the handler still returns quietly.
     host.ctx->Dialogs.reset();
     app.HandleException(Error("x"));
+}
+
+TEST_F(QmApplicationTest, TheHandlerCatchesWhatWindowHandlersRaise) {
+    ui::ScriptedPlatform platform;
+    ui::Application ui_app(platform);
+    {
+        TQmApplication wrapper;
+        wrapper.SetHostApplication(host.app);
+        wrapper.Initialize();
+        ui_app.HandleException(std::make_exception_ptr(Error("病人ID不能为空")));
+        ASSERT_EQ(host.dialogs->messages.size(), 1u);
+        EXPECT_EQ(host.dialogs->messages[0].Message, "病人ID不能为空");
+        EXPECT_TRUE(platform.Messages().empty());
+    }
+    // Once the wrapper is gone the application shows errors itself again.
+    platform.ExpectMessage("x");
+    ui_app.HandleException(std::make_exception_ptr(Error("x")));
+    EXPECT_EQ(host.dialogs->messages.size(), 1u);
+    platform.VerifyExpectations();
 }
 
 TEST_F(QmApplicationTest, InputBoxMaskingIsResetAfterTheCallEvenWhenItFails) {
