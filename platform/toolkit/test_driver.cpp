@@ -4,6 +4,7 @@
 
 #include "platform/text/strings.h"
 #include "platform/toolkit/editor.h"
+#include "platform/toolkit/grid.h"
 
 namespace qm::ui {
 
@@ -47,6 +48,35 @@ bool TestDriver::Leave() {
     bool moved = false;
     Deliver([&] { moved = form.SelectNext(before, true, true); });
     return moved && form.ActiveControl() != before;
+}
+
+namespace {
+Grid& GridOf(GridTableView& view) {
+    if (!view.GetGrid()) throw Error("View " + view.Name() + " belongs to no grid");
+    return *view.GetGrid();
+}
+}  // namespace
+
+void TestDriver::FocusRecord(GridTableView& view, int record) {
+    Grid& grid = GridOf(view);
+    CheckReachable(grid);
+    if (grid.ActiveView() != &view) throw Error("View " + view.Name() + " is not the grid's active view");
+    if (!grid.ContainsFocus() && !Focus(grid)) throw Error("Grid " + grid.Name() + " could not take the focus");
+    Deliver([&] { view.SetFocusedRecordIndex(record); });
+}
+
+void TestDriver::SelectTab(Grid& grid, int level_index) {
+    CheckReachable(grid);
+    if (level_index < 0 || level_index >= static_cast<int>(grid.Levels().size()) ||
+        !grid.Level(level_index).Visible()) {
+        throw Error("Grid " + grid.Name() + " has no tab " + std::to_string(level_index));
+    }
+    Deliver([&] { grid.SetActiveLevelIndex(level_index); });
+}
+
+void TestDriver::DoubleClickRecord(GridTableView& view, int record) {
+    FocusRecord(view, record);
+    Deliver([&] { GridOf(view).Site().DblClick(); });
 }
 
 }  // namespace qm::ui

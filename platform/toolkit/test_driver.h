@@ -24,6 +24,7 @@
 
 namespace qm::ui {
 
+class Grid;
 class GridTableView;
 class PageControl;
 class TreeList;
@@ -104,14 +105,15 @@ public:
     void ClickRowButton(VerticalGrid& grid, VerticalGridRow& row, int button, int cell = 0);
 
     // ---- Grids, tree lists, page controls
-    // Focuses a data record of a table view (by its index in the view's records).
+    // Focuses a record of a table view (its index among the table's records) as a click on
+    // its row does: the grid takes the focus, the record becomes current.
     void FocusRecord(GridTableView& view, int record);
-    // Activates a tab (level) of the grid that shows `view`'s level by position.
-    void SelectTab(GridTableView& view, int level_index);
+    // Activates a tab (level) of a grid by position.
+    void SelectTab(Grid& grid, int level_index);
     void SelectPage(PageControl& pages, int index);
-    // Double-clicks the focused record of a view (its cell double-click and OnDblClick).
+    // Double-clicks a record's row (the view's cell double-click and OnDblClick).
     void DoubleClickRecord(GridTableView& view, int record);
-    void FocusNode(TreeList& tree, int record);
+    // Focuses a tree list's node by its record, as a click on it does (OnClick runs too).
     void ClickNode(TreeList& tree, int record);
 
     using UserInput::Type;
