@@ -5,6 +5,7 @@
 #include "platform/text/strings.h"
 #include "platform/toolkit/editor.h"
 #include "platform/toolkit/grid.h"
+#include "platform/toolkit/vertical_grid.h"
 
 namespace qm::ui {
 
@@ -72,6 +73,36 @@ void TestDriver::SelectTab(Grid& grid, int level_index) {
         throw Error("Grid " + grid.Name() + " has no tab " + std::to_string(level_index));
     }
     Deliver([&] { grid.SetActiveLevelIndex(level_index); });
+}
+
+bool TestDriver::FocusRow(VerticalGrid& grid, VerticalGridRow& row, int cell) {
+    CheckReachable(grid);
+    if (!grid.ContainsFocus() && !Focus(grid)) return false;
+    bool moved = false;
+    Deliver([&] { moved = grid.FocusRow(&row, cell); });
+    return moved && grid.FocusedRow() == &row && grid.FocusedCellIndex() == cell;
+}
+
+void TestDriver::Type(VerticalGrid& grid, VerticalGridRow& row, std::string_view text, int cell) {
+    if (!FocusRow(grid, row, cell)) throw Error("Row " + row.Name() + " could not take the focus");
+    if (!grid.CellEditable(row, cell)) throw Error("Row " + row.Name() + " cannot be edited");
+    Deliver([&] {
+        if (row.Cell(cell).Properties().TakesText()) grid.SetEditText(text);
+        else grid.SetEntry(Variant(std::string(text)));
+    });
+}
+
+bool TestDriver::TypeAndEnter(VerticalGrid& grid, VerticalGridRow& row, std::string_view text, int cell) {
+    Type(grid, row, text, cell);
+    VerticalGridRow* before = grid.FocusedRow();
+    int before_cell = grid.FocusedCellIndex();
+    PressKey(keys::Return);
+    return grid.FocusedRow() != before || grid.FocusedCellIndex() != before_cell;
+}
+
+void TestDriver::ClickRowButton(VerticalGrid& grid, VerticalGridRow& row, int button, int cell) {
+    if (!FocusRow(grid, row, cell)) throw Error("Row " + row.Name() + " could not take the focus");
+    Deliver([&] { grid.ClickButton(row, cell, button); });
 }
 
 void TestDriver::DoubleClickRecord(GridTableView& view, int record) {
