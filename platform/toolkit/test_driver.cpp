@@ -5,6 +5,8 @@
 #include "platform/text/strings.h"
 #include "platform/toolkit/editor.h"
 #include "platform/toolkit/grid.h"
+#include "platform/toolkit/page_control.h"
+#include "platform/toolkit/tree_list.h"
 #include "platform/toolkit/vertical_grid.h"
 
 namespace qm::ui {
@@ -73,6 +75,28 @@ void TestDriver::SelectTab(Grid& grid, int level_index) {
         throw Error("Grid " + grid.Name() + " has no tab " + std::to_string(level_index));
     }
     Deliver([&] { grid.SetActiveLevelIndex(level_index); });
+}
+
+void TestDriver::SelectPage(PageControl& pages, int index) {
+    CheckReachable(pages);
+    if (index < 0 || index >= static_cast<int>(pages.Pages().size()) || !pages.Pages()[static_cast<size_t>(index)]->TabVisible()) {
+        throw Error("Page control " + pages.Name() + " has no tab " + std::to_string(index));
+    }
+    Deliver([&] { pages.SetActivePageIndex(index); });
+}
+
+void TestDriver::ClickNode(TreeList& tree, int record) {
+    CheckReachable(tree);
+    TreeNode* node = tree.NodeOfRecord(record);
+    if (!node) throw Error("Tree " + tree.Name() + " has no node for record " + std::to_string(record));
+    for (TreeNode* p = node->parent; p; p = p->parent) {
+        if (!p->expanded) throw Error("The node of record " + std::to_string(record) + " is inside a closed node");
+    }
+    if (!tree.ContainsFocus() && !Focus(tree)) throw Error("Tree " + tree.Name() + " could not take the focus");
+    Deliver([&] {
+        tree.SetFocusedNode(node);
+        tree.Click();
+    });
 }
 
 bool TestDriver::FocusRow(VerticalGrid& grid, VerticalGridRow& row, int cell) {
