@@ -10,6 +10,9 @@
 #include "platform/toolkit/button.h"
 #include "platform/toolkit/editor.h"
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/grid.h"
+#include "platform/toolkit/vertical_grid.h"
+#include "platform/text/strings.h"
 #include "platform/toolkit/test_driver.h"
 
 namespace qm::ui {
@@ -215,6 +218,83 @@ TEST(Forms, SystemCommandsAndPostedMessagesReachTheForm) {
     delete &form;
     ui.Idle();
     EXPECT_EQ(received.size(), 1u);
+}
+
+TEST(Forms, HandlerErrorsReachTheApplicationsExceptionHandler) {
+    TestDriver ui;
+    ui.App().SetTitle("病人管理");
+    auto& form = ui.Open<NameDialog>();
+    std::string thrown = "保存失败.";
+    Button& save = Button::Add(form, {.name = "btn_Save", .on_click = [&] {
+                                          if (thrown.empty()) throw Abort();
+                                          throw Error(thrown);
+                                      }});
+    ui.ExpectMessage("保存失败.");
+    ui.Click(save);
+    EXPECT_EQ(ui.Messages().back().caption, "病人管理");
+    EXPECT_EQ(ui.Messages().back().flags, mb::IconError);
+
+    std::vector<std::string> handled;
+    ui.App().OnException = [&](const std::exception& e) { handled.push_back(e.what()); };
+    thrown = "其他错误";
+    ui.Click(save);
+    thrown.clear();  // a silent abort reaches nobody
+    ui.Click(save);
+    EXPECT_EQ(handled, std::vector<std::string>{"其他错误"});
+    EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+TEST(Forms, AnEndingApplicationEndsModalLoopsWithCancel) {
+    TestDriver ui;
+    auto& dialog = Form::Make<NameDialog>(nullptr);
+    ui.OnModalOnce("TNameDialog", [&](Form&) {
+        ui.App().Terminate();
+        ui.Idle();
+    });
+    EXPECT_EQ(dialog.ShowModal(), mr::Cancel);
+}
+
+// A dialog that turns Enter into Tab except in controls tagged -1, the way record dialogs
+// extend the dialog keys; it judges an inner editor by its editor and a grid site by its grid.
+class EnterAsTabForm : public TabForm {
+public:
+    using TabForm::TabForm;
+    std::vector<std::string> judged;
+
+protected:
+    bool DialogKey(Key& key, ShiftState shift) override {
+        if (key == keys::Return) {
+            Control* control = ActiveControl();
+            if (control && StartsWith(control->ClassName(), "Tcx") && control->Parent()) {
+                if (auto* inner = dynamic_cast<InnerEdit*>(control)) control = &inner->GetEditor();
+                else if (control->ClassName() == "TcxGridSite") control = control->Parent();
+            }
+            judged.push_back(control ? control->ClassName() : "");
+            if (control && control->Tag() != -1) key = keys::Tab;
+        }
+        return Form::DialogKey(key, shift);
+    }
+};
+
+TEST(Forms, DialogKeysCanTurnEnterIntoTabJudgingInnerEditorsByTheirContainer) {
+    TestDriver ui;
+    auto& form = ui.Open<EnterAsTabForm>();
+    auto& grid = form.Create<Grid>("cg_List");
+    grid.SetParent(&form);
+    form.c->SetTag(-1);
+    ui.Focus(*form.a);
+    EXPECT_EQ(form.ActiveControl()->ClassName(), "TcxCustomInnerTextEdit");
+    ui.PressKey("Enter");
+    EXPECT_TRUE(form.b->ContainsFocus());
+    ui.PressKey("Enter");
+    EXPECT_TRUE(form.c->ContainsFocus());
+    ui.PressKey("Enter");
+    EXPECT_TRUE(form.c->ContainsFocus()) << "a control tagged -1 keeps its Enter";
+    ui.Focus(grid);
+    EXPECT_EQ(form.ActiveControl()->ClassName(), "TcxGridSite");
+    ui.PressKey("Enter");
+    EXPECT_TRUE(form.a->ContainsFocus()) << "from the grid, the last tab stop, around to the first";
+    EXPECT_EQ(form.judged, (std::vector<std::string>{"TcxTextEdit", "TcxTextEdit", "TcxTextEdit", "TcxGrid"}));
 }
 
 TEST(Forms, HandlesAreStableAndUnique) {
