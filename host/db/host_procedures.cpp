@@ -1,6 +1,7 @@
 #include "host/db/host_procedures.h"
 
 #include "host/db/core_procedures.h"
+#include "host/db/patient_procedures.h"
 
 namespace qm::host {
 
@@ -9,6 +10,7 @@ std::shared_ptr<const ProcedureRegistry> HostProcedures() {
     static const std::shared_ptr<const ProcedureRegistry> registry = [] {
         auto r = std::make_shared<ProcedureRegistry>();
         RegisterCoreProcedures(*r);
+        RegisterPatientProcedures(*r);
         return r;
     }();
     return registry;

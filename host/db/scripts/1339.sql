@@ -1,0 +1,1 @@
+Select ABL01, ABL02 From ABL1 Order By ABL01

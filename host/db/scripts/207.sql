@@ -1,0 +1,1 @@
+Select ABU02, ABU04, ABBRP, ABBRW From ABU1 Where ABU03 = 1 Order By ABU04

@@ -1,0 +1,1 @@
+Select ABQ02 From ABQ1 Order By ABQ01

@@ -1,0 +1,1 @@
+Select BDP02, BDP07, ABBRP, ABBRW From BDP1 Order By BDP01

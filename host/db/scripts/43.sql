@@ -1,0 +1,1 @@
+Select AAY02 From AAY1 Order By AAY01

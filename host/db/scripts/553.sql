@@ -1,0 +1,1 @@
+Select ABJ01, ABJ02 From ABJ1 Order By ABJ01

@@ -1,0 +1,1 @@
+Select ABC01, ABC02 From ABC1 Order By ABC01

@@ -1,0 +1,1 @@
+Select BCK01, BCK01A, BCK03 From BCK1 Where BCK04 In (0, 2) Order By BCK02

@@ -1,0 +1,1 @@
+Select AAU01, AAU02 From AAU1 Order By AAU03

@@ -1,0 +1,1 @@
+Select ABW01, ABW02 From ABW1 Order By ABW01

@@ -1,0 +1,1 @@
+Select ACK01, ACK02 From ACK1 Order By ACK01

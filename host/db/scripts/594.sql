@@ -1,0 +1,1 @@
+Select ACM02 From ACM1 Order By ACM01

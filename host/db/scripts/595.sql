@@ -1,0 +1,1 @@
+Select AAT02, AAT01, ABBRP, ABBRW From AAT1 Order By AAT01

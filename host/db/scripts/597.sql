@@ -1,0 +1,1 @@
+Select AAZ02 From AAZ1 Order By AAZ01

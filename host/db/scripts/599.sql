@@ -1,0 +1,1 @@
+Select BBP02 From BBP1 Order By BBP01

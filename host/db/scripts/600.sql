@@ -1,0 +1,4 @@
+Select BAQ03, BAQ02, BAQ01, BAQ08, BAQ10, BAQ11, BAQ12, BAQ13, ABBRP, ABBRW
+From BAQ1
+Where BAQ21 Is Null Or BAQ21 >= getdate()
+Order By BAQ02

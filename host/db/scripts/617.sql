@@ -1,0 +1,1 @@
+Select BDX02, ABBRP, ABBRW From BDX1 Order By BDX01
