@@ -1,0 +1,105 @@
+// The data module's shared visual resources: the grid styles and style sheets, the look and
+// feel of grids and editors, and the fonts of editors and hints.
+
+#include "data/TCoreDM.h"
+
+#include "platform/text/error.h"
+
+namespace qm {
+namespace {
+
+// Colours are the platform's BGR numbers.
+const ui::StyleSpec kStyles[] = {
+    {"S_Content", ui::colors::White, ui::colors::Black},
+    {"S_ContentEven", 16775416, ui::colors::Black},
+    {"S_ContentOdd", 15458771, ui::colors::Black},
+    {"S_Footer", 7301888, ui::colors::Black},
+    {"S_Group", 14599344, ui::colors::Black},
+    {"S_GroupByBox", 9134085, 14481663},
+    {"S_Header", 13749760, ui::colors::Black},
+    {"S_Inactive", ui::colors::Navy, ui::colors::White},
+    {"S_Indicator", 13749760, ui::colors::Black},
+    {"S_Preview", ui::colors::White, ui::colors::Blue},
+    {"S_Selection", ui::colors::Navy, ui::colors::White},
+    {"S_MustInput", ui::colors::None, ui::colors::Red},  // headers of required fields
+    {"S_MoneyBackground", ui::colors::MoneyGreen, ui::colors::None},
+};
+
+ui::Font HostFont(const std::string& name, int32_t style, int32_t size) {
+    ui::Font font;
+    font.name = name;
+    font.size = size;
+    font.italic = style == 1 || style == 3;
+    font.bold = style == 2 || style == 3;
+    return font;
+}
+
+}  // namespace
+
+void TCoreDM::CreateVisualResources() {
+    components_ = std::make_unique<ui::Component>(nullptr);
+    components_->SetName("CoreDM");
+    cx_style_ = &components_->Create<ui::StyleRepository>("cxStyle");
+    for (const ui::StyleSpec& spec : kStyles) cx_style_->AddStyle(spec);
+    auto sheet = [&] {
+        ui::GridStyles s;
+        s.content = &StyleByName("S_Content");
+        s.content_even = &StyleByName("S_ContentEven");
+        s.content_odd = &StyleByName("S_ContentOdd");
+        s.inactive = &StyleByName("S_Inactive");
+        s.selection = &StyleByName("S_Selection");
+        s.footer = &StyleByName("S_Footer");
+        s.group = &StyleByName("S_Group");
+        s.group_by_box = &StyleByName("S_GroupByBox");
+        s.header = &StyleByName("S_Header");
+        s.indicator = &StyleByName("S_Indicator");
+        s.preview = &StyleByName("S_Preview");
+        return s;
+    };
+    cx_style_->AddStyleSheet("GridTableVS", sheet());
+    cx_style_->AddStyleSheet("GridBandedTableVS", sheet());
+    cx_look_and_feel_ = &components_->Create<ui::LookAndFeelController>("cxLookAndFeel");
+    cx_look_and_feel_->SetKind(ui::LookAndFeelKind::Office2003);
+    cx_hint_style_ = &components_->Create<ui::HintStyleController>("cxHintStyle");
+}
+
+ui::Style& TCoreDM::StyleByName(std::string_view name) const {
+    ui::Style* style = cx_style_->FindStyle(name);
+    if (!style) throw Error("样式[" + std::string(name) + "]不存在.");
+    return *style;
+}
+
+const ui::GridStyles& TCoreDM::GridTableVS() const { return *cx_style_->FindStyleSheet("GridTableVS"); }
+
+const ui::GridStyles& TCoreDM::GridBandedTableVS() const {
+    return *cx_style_->FindStyleSheet("GridBandedTableVS");
+}
+
+void TCoreDM::ApplyEditFonts(bool use_font, const std::string& font_name,
+                             const ui::Font& system_font, int32_t style, int32_t size) {
+    edit_font_ = use_font ? HostFont(font_name, style, size) : system_font;
+    cx_hint_style_->HintFont = edit_font_;
+}
+
+void TCoreDM::ApplyButtonStyle(int32_t style_index) {
+    IQMFontInfo host_font = app_.GetFontInfo();
+    cx_hint_style_->HintFont =
+        host_font.UseFont ? HostFont(host_font.Name, host_font.Style, host_font.Size) : ui::Font{};
+
+    ui::LookAndFeel& root = ui::LookAndFeel::Root();
+    switch (style_index) {
+        case 0: root.SetKind(ui::LookAndFeelKind::Flat); break;
+        case 1: root.SetKind(ui::LookAndFeelKind::Office2003); break;
+        case 2:
+            root.SetKind(ui::LookAndFeelKind::Standard);
+            root.SetNativeStyle(true);
+            break;
+        case 3: root.SetKind(ui::LookAndFeelKind::UltraFlat); break;
+        default: break;
+    }
+    IQmConfigInfo config = app_.GetConfigInfo();
+    if (root.Kind() == ui::LookAndFeelKind::Office2003 && config.ColorScheme < 5)
+        root.SetOfficeColorScheme(config.ColorScheme, config.OfficeColors);
+}
+
+}  // namespace qm
