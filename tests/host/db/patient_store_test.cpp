@@ -195,6 +195,19 @@ TEST_F(PatientStoreTest, ARecordThatWouldLoseDataIsRefusedAndNothingIsWritten) {
     }
 }
 
+TEST(RecordDocument, RowsComeFromTheFirstSectionFound) {
+    std::vector<RecordRow> rows = ReadRecordRows(
+        "<?xml version=\"1.0\" encoding=\"GBK\"?><Root><OperInfo UserId=\"1\"/>"
+        "<VAA1><Item RecordID=\"1\" VAA05=\"O&apos;Neil\"/><Item RecordID=\"2\"/></VAA1></Root>",
+        {"VAA", "VAA1"});
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[0].size(), 2u);
+    EXPECT_EQ(rows[0][1].name, "VAA05");
+    EXPECT_EQ(rows[0][1].text, "O'Neil");
+    EXPECT_THROW(ReadRecordRows("<Root><VAA><Ie A=\"1\" a=\"2\"/></VAA></Root>", {"VAA"}), Error);
+    EXPECT_THROW(ReadRecordRows("<Root><VAA><Row/></VAA></Root>", {"VAA"}), Error);
+}
+
 TEST(RecordDocument, FieldTextsBecomeColumnValues) {
     struct Case {
         FieldType type;
