@@ -48,6 +48,10 @@ std::shared_ptr<HostContext> MakeDefaultContext(const std::string& host_folder) 
         ctx->Settings[".Programs Qm.Patient;" + std::to_string(p.command)] =
             std::to_string(p.program) + ";0";
 
+    ctx->BinaryResources = std::make_shared<ResourceStore>();
+    ctx->BinaryResources->LoadFolder(host_folder + "/Resources");
+    ctx->ResourceModule = kHostResourceModule;
+
     ctx->Workstation = DetectWorkstation();
     ctx->TextServices = MakeLanguageServices();
     return ctx;

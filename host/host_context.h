@@ -16,6 +16,7 @@
 #include "api/library.h"
 #include "api/records.h"
 #include "host/host_log.h"
+#include "host/resource_store.h"
 #include "host/workstation.h"
 
 namespace qm::host {
@@ -92,7 +93,8 @@ struct HostContext {
     WorkstationInfo Workstation;
     int32_t ConnectionMode = kConnectionOwn;
     std::string ConnectionString;
-    Handle ResourceModule = 0;
+    Handle ResourceModule = 0;      // names BinaryResources while both are set
+    std::shared_ptr<ResourceStore> BinaryResources;  // icons, bitmaps and cursors
     std::map<int32_t, int32_t> Options;     // host options set by modules
     std::vector<IQMFormInfo> FormNotices;   // window notices in the order received
     StatusHint Hint;

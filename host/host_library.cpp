@@ -1,6 +1,7 @@
 #include "host/host_library.h"
 
 #include "api/guard.h"
+#include "api/resources.h"
 #include "host/xml_document.h"
 
 namespace qm::host {
@@ -8,7 +9,7 @@ namespace {
 
 const char* const kNoDatabase = "数据库未连接.";
 
-class HostLibrary : public RefObject<IQMLibrary3> {
+class HostLibrary : public RefObject<IQMLibrary3, IQMResources> {
 public:
     explicit HostLibrary(std::shared_ptr<HostContext> context) : ctx_(std::move(context)) {}
 
@@ -36,6 +37,17 @@ public:
     }
     Status GetTraceInfo(IQmTraceInfo& info) override { return info = ctx_->Trace, kOk; }
     Status GetResourceModule(Handle& module) override { return module = ctx_->ResourceModule, kOk; }
+    Status FindResource(Handle module, const std::string& type, const std::string& name,
+                        std::string& data, bool& found) override {
+        return Run([&] {
+            found = false;
+            if (module == 0 || module != ctx_->ResourceModule || !ctx_->BinaryResources) return;
+            if (std::optional<std::string> bytes = ctx_->BinaryResources->Find(type, name)) {
+                data = std::move(*bytes);
+                found = true;
+            }
+        });
+    }
     Status NewQuery(ComPtr<IQMDataSet>& query) override {
         return Run([&] {
             query = Db().NewQuery();
