@@ -40,22 +40,22 @@ void Action::SetActionList(ActionList* list) {
     if (list_) list_->AddAction(this);
 }
 
-void Action::Apply(const ActionSpec& spec) {
-    caption_ = spec.caption;
-    shortcut_ = TextToShortCut(spec.shortcut);
+void Action::Apply(const ActionDef& def) {
+    caption_ = def.caption;
+    shortcut_ = TextToShortCut(def.shortcut);
     secondary_.clear();
-    for (const std::string& s : spec.secondary_shortcuts) secondary_.push_back(TextToShortCut(s));
-    hint_ = spec.hint;
-    category_ = spec.category;
-    visible_ = spec.visible;
-    enabled_ = spec.enabled;
-    checked_ = spec.checked;
-    auto_check_ = spec.auto_check;
-    group_index_ = spec.group_index;
-    image_index_ = spec.image_index;
-    SetTag(spec.tag);
-    OnExecute = spec.on_execute;
-    OnUpdate = spec.on_update;
+    for (const std::string& s : def.secondary_shortcuts) secondary_.push_back(TextToShortCut(s));
+    hint_ = def.hint;
+    category_ = def.category;
+    visible_ = def.visible;
+    enabled_ = def.enabled;
+    checked_ = def.checked;
+    auto_check_ = def.auto_check;
+    group_index_ = def.group_index;
+    image_index_ = def.image_index;
+    SetTag(def.tag);
+    OnExecute = def.on_execute;
+    OnUpdate = def.on_update;
     Changed();
 }
 
@@ -174,10 +174,10 @@ ActionList::~ActionList() {
     actions_.clear();
 }
 
-Action& ActionList::Add(const ActionSpec& spec) {
+Action& ActionList::Add(const ActionDef& def) {
     Component* owner = Owner() ? Owner() : this;
-    Action& action = owner->Create<Action>(spec.name);
-    action.Apply(spec);
+    Action& action = owner->Create<Action>(def.name);
+    action.Apply(def);
     action.SetActionList(this);
     return action;
 }

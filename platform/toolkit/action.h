@@ -19,7 +19,7 @@ class Action;
 class ActionList;
 
 // Declaration of an action, as a window's table of commands lists it.
-struct ActionSpec {
+struct ActionDef {
     std::string name{};
     std::string caption{};
     std::string shortcut{};  // "F5", "Ctrl+N"; empty for none
@@ -66,8 +66,8 @@ public:
 
     ActionList* List() const { return list_; }
     void SetActionList(ActionList* list);
-    // Applies every field of a spec except the name.
-    void Apply(const ActionSpec& spec);
+    // Applies every field of a declaration except the name.
+    void Apply(const ActionDef& def);
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
@@ -140,8 +140,8 @@ public:
     std::string Kind() const override { return "action_list"; }
 
     // Creates an action in this list, owned by the list's owner (so the window finds it by
-    // name), with the spec's settings.
-    Action& Add(const ActionSpec& spec);
+    // name), with the declared settings.
+    Action& Add(const ActionDef& def);
     const std::vector<Action*>& Actions() const { return actions_; }
     // An action of this list by name (any case); nullptr when absent.
     Action* FindAction(std::string_view name) const;

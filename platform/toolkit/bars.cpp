@@ -20,16 +20,16 @@ BarItem::~BarItem() {
     if (manager_) manager_->Unregister(this);
 }
 
-void BarItem::Apply(const BarItemSpec& spec) {
-    caption_ = spec.caption;
-    hint_ = spec.hint;
-    shortcut_ = TextToShortCut(spec.shortcut);
-    visible_ = spec.visible;
-    enabled_ = spec.enabled;
-    image_index_ = spec.image_index;
-    SetTag(spec.tag);
-    OnClick = spec.on_click;
-    if (spec.action) SetAction(spec.action);
+void BarItem::Apply(const BarItemDef& def) {
+    caption_ = def.caption;
+    hint_ = def.hint;
+    shortcut_ = TextToShortCut(def.shortcut);
+    visible_ = def.visible;
+    enabled_ = def.enabled;
+    image_index_ = def.image_index;
+    SetTag(def.tag);
+    OnClick = def.on_click;
+    if (def.action) SetAction(def.action);
 }
 
 void BarItem::FollowAction(Action& a) {
@@ -74,13 +74,13 @@ Description BarItem::Describe() const {
 
 // ---- BarButton
 
-void BarButton::Apply(const BarItemSpec& spec) {
-    BarItem::Apply(spec);
-    style_ = spec.style;
-    group_index_ = spec.group_index;
-    allow_all_up_ = spec.allow_all_up;
-    drop_down_ = spec.items;
-    SetDown(spec.down);
+void BarButton::Apply(const BarItemDef& def) {
+    BarItem::Apply(def);
+    style_ = def.style;
+    group_index_ = def.group_index;
+    allow_all_up_ = def.allow_all_up;
+    drop_down_ = def.items;
+    SetDown(def.down);
 }
 
 void BarButton::FollowAction(Action& a) {
@@ -133,9 +133,9 @@ Description BarButton::Describe() const {
 
 // ---- BarSubItem
 
-void BarSubItem::Apply(const BarItemSpec& spec) {
-    BarItem::Apply(spec);
-    items_ = spec.items;
+void BarSubItem::Apply(const BarItemDef& def) {
+    BarItem::Apply(def);
+    items_ = def.items;
 }
 
 Description BarSubItem::Describe() const {
@@ -146,9 +146,9 @@ Description BarSubItem::Describe() const {
 
 // ---- BarEdit
 
-void BarEdit::Apply(const BarItemSpec& spec) {
-    BarItem::Apply(spec);
-    text_ = spec.text;
+void BarEdit::Apply(const BarItemDef& def) {
+    BarItem::Apply(def);
+    text_ = def.text;
 }
 
 void BarEdit::SetText(std::string text) {
@@ -165,9 +165,9 @@ Description BarEdit::Describe() const {
 
 // ---- BarCombo
 
-void BarCombo::Apply(const BarItemSpec& spec) {
-    BarEdit::Apply(spec);
-    items_ = spec.list;
+void BarCombo::Apply(const BarItemDef& def) {
+    BarEdit::Apply(def);
+    items_ = def.list;
 }
 
 int BarCombo::ItemIndex() const {

@@ -22,7 +22,7 @@ class BarItem;
 
 enum class BarButtonStyle : uint8_t { Default, Check, DropDown };
 
-struct BarItemSpec {
+struct BarItemDef {
     std::string name{};
     std::string caption{};
     Action* action = nullptr;
@@ -79,7 +79,7 @@ public:
 
 protected:
     friend class BarManager;
-    virtual void Apply(const BarItemSpec& spec);
+    virtual void Apply(const BarItemDef& def);
     virtual void FollowAction(Action& action);
     void Publish(PropertyTable& table) const override;
 
@@ -120,7 +120,7 @@ public:
     Description Describe() const override;
 
 protected:
-    void Apply(const BarItemSpec& spec) override;
+    void Apply(const BarItemDef& def) override;
     void FollowAction(Action& action) override;
 
 private:
@@ -144,7 +144,7 @@ public:
     Description Describe() const override;
 
 protected:
-    void Apply(const BarItemSpec& spec) override;
+    void Apply(const BarItemDef& def) override;
 
 private:
     std::vector<BarItem*> items_;
@@ -171,7 +171,7 @@ public:
     Description Describe() const override;
 
 protected:
-    void Apply(const BarItemSpec& spec) override;
+    void Apply(const BarItemDef& def) override;
 
 private:
     std::string text_;
@@ -193,7 +193,7 @@ public:
     Description Describe() const override;
 
 protected:
-    void Apply(const BarItemSpec& spec) override;
+    void Apply(const BarItemDef& def) override;
 
 private:
     std::vector<std::string> items_;
@@ -218,11 +218,11 @@ public:
     // Creates an item of type T (BarButton, BarSubItem, BarEdit, BarCombo) owned by the
     // manager's owner and kept by this manager.
     template <class T>
-    T& Add(const BarItemSpec& spec) {
+    T& Add(const BarItemDef& def) {
         Component* owner = Owner() ? Owner() : this;
-        T& item = owner->Create<T>(spec.name);
+        T& item = owner->Create<T>(def.name);
         Register(item);
-        static_cast<BarItem&>(item).Apply(spec);
+        static_cast<BarItem&>(item).Apply(def);
         return item;
     }
     const std::vector<BarItem*>& Items() const { return items_; }

@@ -15,20 +15,20 @@ Button::Button(Component* owner)
     SetBounds(0, 0, 75, 25);
 }
 
-Button& Button::Add(WinControl& parent, const ButtonSpec& spec) {
-    Button& b = parent.DesignOwner().Create<Button>(spec.name);
+Button& Button::Add(WinControl& parent, const ButtonDef& def) {
+    Button& b = parent.DesignOwner().Create<Button>(def.name);
     b.SetParent(&parent);
-    b.SetCaption(spec.caption);
-    b.modal_result_ = spec.modal_result;
-    b.default_ = spec.is_default;
-    b.cancel_ = spec.cancel;
-    b.SetVisible(spec.visible);
-    b.SetEnabled(spec.enabled);
-    if (!spec.bounds.IsEmpty()) b.SetBounds(spec.bounds);
-    b.SetHint(spec.hint);
-    b.SetTag(spec.tag);
-    b.OnClick = spec.on_click;
-    if (spec.action) b.SetAction(spec.action);
+    b.SetCaption(def.caption);
+    b.modal_result_ = def.modal_result;
+    b.default_ = def.is_default;
+    b.cancel_ = def.cancel;
+    b.SetVisible(def.visible);
+    b.SetEnabled(def.enabled);
+    if (!def.bounds.IsEmpty()) b.SetBounds(def.bounds);
+    b.SetHint(def.hint);
+    b.SetTag(def.tag);
+    b.OnClick = def.on_click;
+    if (def.action) b.SetAction(def.action);
     return b;
 }
 

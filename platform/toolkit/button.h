@@ -9,7 +9,7 @@
 
 namespace qm::ui {
 
-struct ButtonSpec {
+struct ButtonDef {
     std::string name{};
     std::string caption{};
     Action* action = nullptr;
@@ -32,7 +32,7 @@ public:
     std::string Kind() const override { return "button"; }
 
     // Creates a button inside `parent` (owned by the parent's form or owner).
-    static Button& Add(WinControl& parent, const ButtonSpec& spec);
+    static Button& Add(WinControl& parent, const ButtonDef& def);
 
     ModalResult GetModalResult() const { return modal_result_; }
     void SetModalResult(ModalResult result) { modal_result_ = result; }

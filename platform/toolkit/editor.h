@@ -146,7 +146,7 @@ using ImageComboBox = EditorOf<ImageComboBoxProperties>;
 using LookupComboBox = EditorOf<LookupComboBoxProperties>;
 
 // Placement and binding of an editor, as a window's table of controls lists it.
-struct EditorSpec {
+struct EditorDef {
     std::string name{};
     Rect bounds{};
     DataSource* data_source = nullptr;
@@ -161,17 +161,17 @@ struct EditorSpec {
 
 // Creates an editor of type E inside `parent`, owned by the parent's form.
 template <class E>
-E& AddEditor(WinControl& parent, const EditorSpec& spec) {
-    E& e = parent.DesignOwner().Create<E>(spec.name);
+E& AddEditor(WinControl& parent, const EditorDef& def) {
+    E& e = parent.DesignOwner().Create<E>(def.name);
     e.SetParent(&parent);
-    if (!spec.bounds.IsEmpty()) e.SetBounds(spec.bounds);
-    e.SetCaption(spec.caption);
-    e.SetHint(spec.hint);
-    e.SetVisible(spec.visible);
-    e.SetEnabled(spec.enabled);
-    e.Properties().SetReadOnly(spec.read_only);
-    e.SetTag(spec.tag);
-    if (spec.data_source) e.SetDataBinding(spec.data_source, spec.field);
+    if (!def.bounds.IsEmpty()) e.SetBounds(def.bounds);
+    e.SetCaption(def.caption);
+    e.SetHint(def.hint);
+    e.SetVisible(def.visible);
+    e.SetEnabled(def.enabled);
+    e.Properties().SetReadOnly(def.read_only);
+    e.SetTag(def.tag);
+    if (def.data_source) e.SetDataBinding(def.data_source, def.field);
     return e;
 }
 

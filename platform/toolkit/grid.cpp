@@ -65,14 +65,14 @@ Grid::~Grid() {
     for (GridLevel* l : levels_) l->grid_ = nullptr;
 }
 
-GridLevel& Grid::AddLevel(const LevelSpec& spec) {
+GridLevel& Grid::AddLevel(const LevelDef& def) {
     Component* owner = Owner() ? Owner() : this;
-    GridLevel& level = owner->Create<GridLevel>(spec.name);
+    GridLevel& level = owner->Create<GridLevel>(def.name);
     level.grid_ = this;
-    level.caption_ = spec.caption;
-    level.visible_ = spec.visible;
+    level.caption_ = def.caption;
+    level.visible_ = def.visible;
     levels_.push_back(&level);
-    level.SetView(spec.view);
+    level.SetView(def.view);
     return level;
 }
 

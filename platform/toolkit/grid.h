@@ -13,7 +13,7 @@ namespace qm::ui {
 
 class Grid;
 
-struct LevelSpec {
+struct LevelDef {
     std::string name{};
     std::string caption{};
     GridTableView* view = nullptr;
@@ -81,7 +81,7 @@ public:
     }
     const std::vector<GridTableView*>& Views() const { return views_; }
 
-    GridLevel& AddLevel(const LevelSpec& spec);
+    GridLevel& AddLevel(const LevelDef& def);
     const std::vector<GridLevel*>& Levels() const { return levels_; }
     GridLevel& Level(int index) const { return *levels_.at(static_cast<size_t>(index)); }
 

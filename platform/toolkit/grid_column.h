@@ -30,7 +30,7 @@ struct ColumnOptions {
     bool focusing = true;
 };
 
-struct ColumnSpec {
+struct ColumnDef {
     std::string name{};
     std::string field{};
     std::string caption{};

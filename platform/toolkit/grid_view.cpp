@@ -145,28 +145,28 @@ void GridTableView::SyncFocusFromTable() {
 
 // ---- Columns
 
-GridColumn& GridTableView::AddColumn(const ColumnSpec& spec) {
+GridColumn& GridTableView::AddColumn(const ColumnDef& def) {
     Component* owner = Owner() ? Owner() : this;
-    GridColumn& c = owner->Create<GridColumn>(spec.name);
+    GridColumn& c = owner->Create<GridColumn>(def.name);
     c.view_ = this;
-    c.field_name_ = spec.field;
-    c.caption_ = spec.caption;
-    c.visible_ = spec.visible;
-    c.width_ = spec.width;
-    c.group_index_ = spec.group_index;
-    c.options_ = spec.options;
-    c.footer_kind_ = spec.footer_kind;
-    c.footer_format_ = spec.footer_format;
-    c.band_index_ = spec.band;
-    c.SetTag(spec.tag);
+    c.field_name_ = def.field;
+    c.caption_ = def.caption;
+    c.visible_ = def.visible;
+    c.width_ = def.width;
+    c.group_index_ = def.group_index;
+    c.options_ = def.options;
+    c.footer_kind_ = def.footer_kind;
+    c.footer_format_ = def.footer_format;
+    c.band_index_ = def.band;
+    c.SetTag(def.tag);
     columns_.push_back(&c);
-    c.SetSortOrder(spec.sort);
+    c.SetSortOrder(def.sort);
     ColumnsChanged();
     return c;
 }
 
-void GridTableView::AddColumns(const std::vector<ColumnSpec>& specs) {
-    for (const ColumnSpec& s : specs) AddColumn(s);
+void GridTableView::AddColumns(const std::vector<ColumnDef>& defs) {
+    for (const ColumnDef& s : defs) AddColumn(s);
 }
 
 void GridTableView::CreateColumnsFromFields() {
@@ -332,12 +332,11 @@ void GridTableView::BuildRows() const {
         for (size_t l = first_new; l < levels; ++l) {
             std::string key = l == 0 ? std::string() : groups_[static_cast<size_t>(path[l - 1])].key + kKeySeparator;
             key += KeyText(keys[l].values[p]);
-            groups_.push_back(Group{key, group_cols[l], keys[l].values[p], static_cast<int>(l), record, 0});
+            bool open = expanded_.count(key) > 0;
+            groups_.push_back(Group{std::move(key), group_cols[l], keys[l].values[p], static_cast<int>(l), record, 0, open});
             path[l] = static_cast<int>(groups_.size()) - 1;
             bool shown = true;
-            for (size_t above = 0; above < l; ++above) {
-                shown = shown && expanded_.count(groups_[static_cast<size_t>(path[above])].key) > 0;
-            }
+            for (size_t above = 0; above < l; ++above) shown = shown && groups_[static_cast<size_t>(path[above])].expanded;
             if (shown) {
                 rows_.push_back(GridRow{GridRowKind::Group, static_cast<int>(l), record, path[l]});
                 row_numbers_.push_back(0);
@@ -345,8 +344,9 @@ void GridTableView::BuildRows() const {
         }
         bool shown = true;
         for (size_t l = 0; l < levels; ++l) {
-            ++groups_[static_cast<size_t>(path[l])].count;
-            shown = shown && expanded_.count(groups_[static_cast<size_t>(path[l])].key) > 0;
+            Group& g = groups_[static_cast<size_t>(path[l])];
+            ++g.count;
+            shown = shown && g.expanded;
         }
         if (shown) {
             record_rows_[static_cast<size_t>(record)] = static_cast<int>(rows_.size());

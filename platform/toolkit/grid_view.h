@@ -112,9 +112,9 @@ public:
     // Narrows the records further (the view's own filter); an empty function shows all.
     void SetRecordFilter(std::function<bool(int record)> filter);
 
-    // ---- Columns (components of the view's owner, named by the spec)
-    GridColumn& AddColumn(const ColumnSpec& spec);
-    void AddColumns(const std::vector<ColumnSpec>& specs);
+    // ---- Columns (components of the view's owner, named by their declaration)
+    GridColumn& AddColumn(const ColumnDef& def);
+    void AddColumns(const std::vector<ColumnDef>& defs);
     // One column per field of the table, named view name + field name, captioned with the
     // field's display label; existing columns are kept.
     void CreateColumnsFromFields();
@@ -225,6 +225,7 @@ private:
         int level;
         int first_record;
         int count;
+        bool expanded;  // as it stood when the rows were built
     };
 
     void Invalidate();

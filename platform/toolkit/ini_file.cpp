@@ -88,7 +88,10 @@ void IniFile::Save(const std::vector<Line>& lines) const {
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     if (Trim(key).empty() || key.find('=') != std::string_view::npos) {
-        throw Error("Invalid key name '" + std::string(key) + "'");
+        std::string message = "Invalid key name '";
+        message.append(key);
+        message += '\'';
+        throw Error(message);
     }
     std::vector<Line> lines = lines_;
     Line entry;
@@ -117,7 +120,10 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         }
         if (last < 0) {
             Line header;
-            header.text = "[" + std::string(section) + "]";
+            header.text.reserve(section.size() + 2);
+            header.text += '[';
+            header.text.append(section);
+            header.text += ']';
             header.section = std::string(section);
             header.header = true;
             lines.push_back(header);

@@ -25,6 +25,13 @@ constexpr std::array<KeyName, 20> kNamedKeys{{
     {keys::Back, "Backspace"}, {keys::Insert, "Insert"},
 }};
 
+std::string InvalidShortCut(std::string_view text) {
+    std::string message = "Invalid short-cut '";
+    message.append(text);
+    message += '\'';
+    return message;
+}
+
 Key KeyFromName(std::string_view name) {
     if (name.size() == 1) {
         char c = name[0];
@@ -78,11 +85,11 @@ ShortCut TextToShortCut(std::string_view text) {
         if (SameText(mod, "Shift")) state |= shift::Shift;
         else if (SameText(mod, "Ctrl")) state |= shift::Ctrl;
         else if (SameText(mod, "Alt")) state |= shift::Alt;
-        else throw Error("Invalid short-cut '" + std::string(text) + "'");
+        else throw Error(InvalidShortCut(text));
         text = text.substr(plus + 1);
     }
     Key key = KeyFromName(text);
-    if (key == keys::None) throw Error("Invalid short-cut '" + std::string(text) + "'");
+    if (key == keys::None) throw Error(InvalidShortCut(text));
     return MakeShortCut(key, state);
 }
 
@@ -96,12 +103,14 @@ std::string ShortCutToText(ShortCut shortcut) {
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
         text += static_cast<char>(key);
     } else if (key >= keys::F1 && key <= keys::F12) {
-        text += "F" + std::to_string(key - keys::F1 + 1);
+        text += 'F';
+        text += std::to_string(key - keys::F1 + 1);
     } else {
         for (const KeyName& k : kNamedKeys) {
             if (k.key == key) { text += k.name; return text; }
         }
-        text += "#" + std::to_string(key);
+        text += '#';
+        text += std::to_string(key);
     }
     return text;
 }

@@ -31,20 +31,20 @@ MenuItem::~MenuItem() {
     }
 }
 
-void MenuItem::Apply(const MenuItemSpec& spec) {
-    caption_ = spec.caption;
-    shortcut_ = TextToShortCut(spec.shortcut);
-    hint_ = spec.hint;
-    visible_ = spec.visible;
-    enabled_ = spec.enabled;
-    checked_ = spec.checked;
-    auto_check_ = spec.auto_check;
-    radio_item_ = spec.radio_item;
-    group_index_ = spec.group_index;
-    image_index_ = spec.image_index;
-    SetTag(spec.tag);
-    OnClick = spec.on_click;
-    if (spec.action) SetAction(spec.action);
+void MenuItem::Apply(const MenuItemDef& def) {
+    caption_ = def.caption;
+    shortcut_ = TextToShortCut(def.shortcut);
+    hint_ = def.hint;
+    visible_ = def.visible;
+    enabled_ = def.enabled;
+    checked_ = def.checked;
+    auto_check_ = def.auto_check;
+    radio_item_ = def.radio_item;
+    group_index_ = def.group_index;
+    image_index_ = def.image_index;
+    SetTag(def.tag);
+    OnClick = def.on_click;
+    if (def.action) SetAction(def.action);
 }
 
 void MenuItem::FollowAction(Action& a) {
@@ -57,11 +57,11 @@ void MenuItem::FollowAction(Action& a) {
     image_index_ = a.ImageIndex();
 }
 
-MenuItem& MenuItem::Add(const MenuItemSpec& spec) {
-    MenuItem& item = ItemOwner(this)->Create<MenuItem>(spec.name);
-    item.Apply(spec);
+MenuItem& MenuItem::Add(const MenuItemDef& def) {
+    MenuItem& item = ItemOwner(this)->Create<MenuItem>(def.name);
+    item.Apply(def);
     Add(item);
-    for (const MenuItemSpec& sub : spec.items) item.Add(sub);
+    for (const MenuItemDef& sub : def.items) item.Add(sub);
     return item;
 }
 

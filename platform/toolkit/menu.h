@@ -16,7 +16,7 @@ namespace qm::ui {
 class Menu;
 class MenuItem;
 
-struct MenuItemSpec {
+struct MenuItemDef {
     std::string name{};
     std::string caption{};  // "-" is a separator line
     Action* action = nullptr;
@@ -31,7 +31,7 @@ struct MenuItemSpec {
     int image_index = -1;
     int64_t tag = 0;
     Event<MenuItem&> on_click{};
-    std::vector<MenuItemSpec> items{};  // a sub-menu
+    std::vector<MenuItemDef> items{};  // a sub-menu
 };
 
 class MenuItem : public Component {
@@ -43,7 +43,7 @@ public:
     std::string Kind() const override { return "menu_item"; }
 
     // ---- Sub-items (the owner of new items is this item's owner)
-    MenuItem& Add(const MenuItemSpec& spec);
+    MenuItem& Add(const MenuItemDef& def);
     // Adds an existing item at the end (it leaves its previous parent).
     void Add(MenuItem& item) { Insert(Count(), item); }
     void Insert(int index, MenuItem& item);
@@ -104,7 +104,7 @@ protected:
     void Publish(PropertyTable& table) const override;
 
 private:
-    void Apply(const MenuItemSpec& spec);
+    void Apply(const MenuItemDef& def);
     void FollowAction(Action& action);
 
     MenuItem* parent_ = nullptr;
@@ -129,7 +129,7 @@ public:
 
     // The unnamed root item whose sub-items are the menu's entries.
     MenuItem& Items() const { return *root_; }
-    MenuItem& Add(const MenuItemSpec& spec) { return root_->Add(spec); }
+    MenuItem& Add(const MenuItemDef& def) { return root_->Add(def); }
     // Clicks the enabled item with this short-cut; answers whether one took it.
     bool IsShortCut(ShortCut shortcut);
 

@@ -19,11 +19,11 @@ PageControl::PageControl(Component* owner) : WinControl(owner) {
     SetBounds(0, 0, 289, 193);
 }
 
-TabSheet& PageControl::AddPage(const PageSpec& spec) {
-    TabSheet& page = DesignOwner().Create<TabSheet>(spec.name);
+TabSheet& PageControl::AddPage(const PageDef& def) {
+    TabSheet& page = DesignOwner().Create<TabSheet>(def.name);
     page.pages_ = this;
-    page.SetCaption(spec.caption);
-    page.tab_visible_ = spec.tab_visible;
+    page.SetCaption(def.caption);
+    page.tab_visible_ = def.tab_visible;
     page.SetParent(this);
     page.SetBounds(ClientRect());
     pages_.push_back(&page);

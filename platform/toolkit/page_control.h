@@ -11,7 +11,7 @@ namespace qm::ui {
 
 class PageControl;
 
-struct PageSpec {
+struct PageDef {
     std::string name{};
     std::string caption{};
     bool tab_visible = true;
@@ -43,7 +43,7 @@ public:
     std::string Kind() const override { return "page_control"; }
 
     // A page (owned by the page control's form) placed in this control.
-    TabSheet& AddPage(const PageSpec& spec);
+    TabSheet& AddPage(const PageDef& def);
     const std::vector<TabSheet*>& Pages() const { return pages_; }
     TabSheet* ActivePage() const { return active_; }
     // Changes the page: OnChanging may refuse (answers false); OnChange runs after a change.

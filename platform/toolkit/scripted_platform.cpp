@@ -90,9 +90,12 @@ void ScriptedPlatform::VerifyExpectations() {
 
 ModalResult ScriptedPlatform::Answer(const MessageBoxContent& box) {
     messages_.push_back(box);
+    // An answer nobody gave is the safe one: Cancel, else No, else the only way out.
     auto fallback = [&] {
-        for (const auto& [caption, result] : box.buttons) {
-            if (result == mr::Cancel) return result;
+        for (ModalResult safe : {mr::Cancel, mr::No}) {
+            for (const auto& [caption, result] : box.buttons) {
+                if (result == safe) return result;
+            }
         }
         return box.buttons.empty() ? mr::Cancel : box.buttons.front().second;
     };

@@ -3,7 +3,8 @@
 // metrics, and modal windows and message boxes answered by handlers the test registered.
 // A modal form or message box nobody expected, a handler that leaves its form open, or an
 // expected message that differs from the one shown is reported to the failure handler (the
-// test driver makes it a test failure) and answered with Cancel, so the code under test goes on.
+// test driver makes it a test failure) and answered safely (Cancel, else No, else the only
+// button), so the code under test goes on without doing what nobody asked for.
 
 #include <cstdint>
 #include <deque>

@@ -29,12 +29,12 @@ StyleRepository::~StyleRepository() {
     for (Style* s : styles_) s->RemoveFreeNotification(this);
 }
 
-Style& StyleRepository::AddStyle(const StyleSpec& spec) {
+Style& StyleRepository::AddStyle(const StyleDef& def) {
     Component* owner = Owner() ? Owner() : this;
-    Style& style = owner->Create<Style>(spec.name);
-    style.SetColor(spec.color);
-    style.SetTextColor(spec.text_color);
-    style.SetFont(spec.font);
+    Style& style = owner->Create<Style>(def.name);
+    style.SetColor(def.color);
+    style.SetTextColor(def.text_color);
+    style.SetFont(def.font);
     styles_.push_back(&style);
     style.FreeNotification(this);
     return style;

@@ -16,7 +16,7 @@
 
 namespace qm::ui {
 
-struct StyleSpec {
+struct StyleDef {
     std::string name{};
     Color color = colors::None;       // background; None: not set
     Color text_color = colors::None;  // None: not set
@@ -70,7 +70,7 @@ public:
     std::string Kind() const override { return "style_repository"; }
 
     // A style owned by the repository's owner (so it is found by name there) and kept here.
-    Style& AddStyle(const StyleSpec& spec);
+    Style& AddStyle(const StyleDef& def);
     const std::vector<Style*>& Styles() const { return styles_; }
     // A style of this repository by name (any case); nullptr when absent.
     Style* FindStyle(std::string_view name) const;

@@ -61,14 +61,14 @@ void TreeList::SetRootValue(Variant value) {
     Invalidate();
 }
 
-TreeListColumn& TreeList::AddColumn(const TreeColumnSpec& spec) {
+TreeListColumn& TreeList::AddColumn(const TreeColumnDef& def) {
     Component* owner = Owner() ? Owner() : this;
-    TreeListColumn& c = owner->Create<TreeListColumn>(spec.name);
+    TreeListColumn& c = owner->Create<TreeListColumn>(def.name);
     c.tree_ = this;
-    c.field_ = spec.field;
-    c.caption_ = spec.caption;
-    c.visible_ = spec.visible;
-    c.width_ = spec.width;
+    c.field_ = def.field;
+    c.caption_ = def.caption;
+    c.visible_ = def.visible;
+    c.width_ = def.width;
     columns_.push_back(&c);
     return c;
 }

@@ -22,7 +22,7 @@ namespace qm::ui {
 
 class TreeList;
 
-struct TreeColumnSpec {
+struct TreeColumnDef {
     std::string name{};
     std::string field{};
     std::string caption{};
@@ -88,7 +88,7 @@ public:
     const Variant& RootValue() const { return root_value_; }
     void SetRootValue(Variant value);
 
-    TreeListColumn& AddColumn(const TreeColumnSpec& spec);
+    TreeListColumn& AddColumn(const TreeColumnDef& def);
     const std::vector<TreeListColumn*>& Columns() const { return columns_; }
     bool ReadOnly() const { return read_only_; }
     void SetReadOnly(bool value) { read_only_ = value; }

@@ -90,13 +90,13 @@ RowCell& VerticalGridRow::Cell(int index) const {
     return *cells_[static_cast<size_t>(index)];
 }
 
-RowCell& VerticalGridRow::AddCell(const CellSpec& spec) {
+RowCell& VerticalGridRow::AddCell(const CellDef& def) {
     if (kind_ != RowKind::MultiEditor) throw Error("Row " + Name() + " holds one cell only");
     auto cell = std::make_unique<RowCell>();
-    cell->SetCaption(spec.caption);
-    cell->SetFieldName(spec.field);
-    cell->SetEditing(spec.editing);
-    cell->SetWidth(spec.width);
+    cell->SetCaption(def.caption);
+    cell->SetFieldName(def.field);
+    cell->SetEditing(def.editing);
+    cell->SetWidth(def.width);
     cells_.push_back(std::move(cell));
     return *cells_.back();
 }
@@ -198,44 +198,44 @@ void VerticalGrid::OnNotice(const DataChange& change) {
     }
 }
 
-VerticalGridRow& VerticalGrid::AddRow(RowKind kind, const RowSpec& spec) {
-    if (spec.parent && spec.parent->grid_ != this) throw Error("Parent row is not in grid " + Name());
+VerticalGridRow& VerticalGrid::AddRow(RowKind kind, const RowDef& def) {
+    if (def.parent && def.parent->grid_ != this) throw Error("Parent row is not in grid " + Name());
     Component* owner = Owner() ? Owner() : this;
-    VerticalGridRow& row = owner->Create<VerticalGridRow>(spec.name, kind);
+    VerticalGridRow& row = owner->Create<VerticalGridRow>(def.name, kind);
     row.grid_ = this;
-    row.SetCaption(spec.caption);
-    if (kind == RowKind::Editor) row.cells_[0]->SetFieldName(spec.field);
-    row.visible_ = spec.visible;
-    row.expanded_ = spec.expanded;
-    if (kind != RowKind::Category) row.options_.tab_stop = spec.tab_stop;
-    row.options_.editing = spec.editing;
-    row.SetHeaderStyle(spec.header_style);
-    row.hint_ = spec.hint;
-    row.height_ = spec.height;
-    row.SetTag(spec.tag);
-    row.parent_ = spec.parent;
-    if (spec.parent) {
+    row.SetCaption(def.caption);
+    if (kind == RowKind::Editor) row.cells_[0]->SetFieldName(def.field);
+    row.visible_ = def.visible;
+    row.expanded_ = def.expanded;
+    if (kind != RowKind::Category) row.options_.tab_stop = def.tab_stop;
+    row.options_.editing = def.editing;
+    row.SetHeaderStyle(def.header_style);
+    row.hint_ = def.hint;
+    row.height_ = def.height;
+    row.SetTag(def.tag);
+    row.parent_ = def.parent;
+    if (def.parent) {
         // After the last row the category already holds (at any depth).
-        auto last = std::find(rows_.begin(), rows_.end(), spec.parent);
+        auto last = std::find(rows_.begin(), rows_.end(), def.parent);
         for (auto it = last + 1; it != rows_.end(); ++it) {
             bool inside = false;
-            for (VerticalGridRow* p = (*it)->parent_; p; p = p->parent_) inside = inside || p == spec.parent;
+            for (VerticalGridRow* p = (*it)->parent_; p; p = p->parent_) inside = inside || p == def.parent;
             if (!inside) break;
             last = it;
         }
         rows_.insert(last + 1, &row);
-        spec.parent->children_.push_back(&row);
+        def.parent->children_.push_back(&row);
     } else {
         rows_.push_back(&row);
     }
     return row;
 }
 
-VerticalGridRow& VerticalGrid::AddCategory(const RowSpec& spec) { return AddRow(RowKind::Category, spec); }
+VerticalGridRow& VerticalGrid::AddCategory(const RowDef& def) { return AddRow(RowKind::Category, def); }
 
-VerticalGridRow& VerticalGrid::AddMultiEditorRow(const RowSpec& spec, const std::vector<CellSpec>& cells) {
-    VerticalGridRow& row = AddRow(RowKind::MultiEditor, spec);
-    for (const CellSpec& c : cells) row.AddCell(c);
+VerticalGridRow& VerticalGrid::AddMultiEditorRow(const RowDef& def, const std::vector<CellDef>& cells) {
+    VerticalGridRow& row = AddRow(RowKind::MultiEditor, def);
+    for (const CellDef& c : cells) row.AddCell(c);
     return row;
 }
 

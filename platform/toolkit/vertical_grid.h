@@ -68,7 +68,7 @@ private:
     Variant value_;  // unbound grids
 };
 
-struct RowSpec {
+struct RowDef {
     std::string name{};
     std::string caption{};
     std::string field{};
@@ -83,7 +83,7 @@ struct RowSpec {
     int height = 0;  // 0: the grid's row height
 };
 
-struct CellSpec {
+struct CellDef {
     std::string caption{};
     std::string field{};
     bool editing = true;
@@ -133,7 +133,7 @@ public:
     EditProperties& Properties() const { return Cell(0).Properties(); }
     template <class P>
     P& SetProperties() { return Cell(0).SetProperties<P>(); }
-    RowCell& AddCell(const CellSpec& spec);
+    RowCell& AddCell(const CellDef& def);
 
     bool DescribedByAnother() const override { return grid_ != nullptr; }
     Description Describe() const override;
@@ -184,15 +184,15 @@ public:
     DataSource* GetDataSource() const { return source_; }
     MemTable* Table() const;
 
-    // ---- Rows (components of the grid's owner, named by the spec), in display order.
-    VerticalGridRow& AddCategory(const RowSpec& spec);
+    // ---- Rows (components of the grid's owner, named by their declaration), in display order.
+    VerticalGridRow& AddCategory(const RowDef& def);
     template <class P = TextEditProperties>
-    VerticalGridRow& AddEditorRow(const RowSpec& spec) {
-        VerticalGridRow& row = AddRow(RowKind::Editor, spec);
+    VerticalGridRow& AddEditorRow(const RowDef& def) {
+        VerticalGridRow& row = AddRow(RowKind::Editor, def);
         row.SetProperties<P>();
         return row;
     }
-    VerticalGridRow& AddMultiEditorRow(const RowSpec& spec, const std::vector<CellSpec>& cells);
+    VerticalGridRow& AddMultiEditorRow(const RowDef& def, const std::vector<CellDef>& cells);
     // Every row, each category followed by what it holds.
     const std::vector<VerticalGridRow*>& Rows() const { return rows_; }
     // A row is shown when it and every category above it are visible and those are expanded.
@@ -265,7 +265,7 @@ protected:
 
 private:
     friend class VerticalGridRow;
-    VerticalGridRow& AddRow(RowKind kind, const RowSpec& spec);
+    VerticalGridRow& AddRow(RowKind kind, const RowDef& def);
     void RowDestroyed(VerticalGridRow* row);
     void RowVisibilityChanged();
     void WriteCell(VerticalGridRow& row, int cell, const Variant& value);

@@ -4,6 +4,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,37 @@ TEST(Forms, DialogKeysCanTurnEnterIntoTabJudgingInnerEditorsByTheirContainer) {
     ui.PressKey("Enter");
     EXPECT_TRUE(form.a->ContainsFocus()) << "from the grid, the last tab stop, around to the first";
     EXPECT_EQ(form.judged, (std::vector<std::string>{"TcxTextEdit", "TcxTextEdit", "TcxTextEdit", "TcxGrid"}));
+}
+
+// A window that is a message box of its own, as the module's message box is.
+class OwnMessageBox : public Form {
+public:
+    using Form::Form;
+    std::optional<MessageBoxContent> AsMessageBox() const override {
+        MessageBoxContent box;
+        box.text = "确实要停用病人[张三]的信息吗？";
+        box.caption = "提示";
+        box.flags = mb::YesNo | mb::IconQuestion;
+        box.buttons = {{"是(&Y)", mr::Yes}, {"否(&N)", mr::No}};
+        return box;
+    }
+};
+
+TEST(Forms, FormsThatAreMessageBoxesAreAnsweredAsMessageBoxes) {
+    {
+        TestDriver ui;
+        ui.ExpectMessage("确实要停用病人[张三]的信息吗？", mr::Yes);
+        EXPECT_EQ(Form::MakePlain<OwnMessageBox>(nullptr).ShowModal(), mr::Yes);
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0].buttons.front().first, "是(&Y)");
+        EXPECT_NE(ui.Messages()[0].form, nullptr);
+    }
+    EXPECT_NONFATAL_FAILURE(
+        {
+            TestDriver other;
+            EXPECT_EQ(Form::MakePlain<OwnMessageBox>(nullptr).ShowModal(), mr::No) << "the safe answer";
+        },
+        "unexpected message box");
 }
 
 TEST(Forms, HandlesAreStableAndUnique) {
