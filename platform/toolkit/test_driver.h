@@ -116,6 +116,7 @@ public:
     // Focuses a tree list's node by its record, as a click on it does (OnClick runs too).
     void ClickNode(TreeList& tree, int record);
 
+    using UserInput::Leave;
     using UserInput::Type;
 
 private:

@@ -200,6 +200,38 @@ TEST(Commands, LinkedCheckActionsUncheckTheirGroup) {
     EXPECT_TRUE(b.Checked()) << "a checked action of a group stays checked when executed again";
 }
 
+TEST(Commands, ToolBarEditBoxesCombosAndDropDownButtons) {
+    TestDriver ui;
+    auto& form = ui.Open<ModesForm>();
+    auto& bars = form.Get<BarManager>("BarManager1");
+    std::vector<std::string> seen;
+    auto& search = bars.Add<BarEdit>({.name = "edt_Outpatient", .caption = "门诊号"});
+    search.OnKeyDown = [&](BarEdit& e, Key& key, ShiftState) {
+        if (key == keys::Return) seen.push_back("search " + e.Text());
+    };
+    search.OnExit = [](BarEdit& e) { e.SetText(""); };  // the box empties when left
+    ui.Type(search, "M0001");
+    ui.PressKey(search, keys::Return);
+    ui.Leave(search);
+    EXPECT_EQ(seen, std::vector<std::string>{"search M0001"});
+    EXPECT_EQ(search.Text(), "");
+
+    auto& formats = bars.Add<BarCombo>({.name = "cmb_Report", .list = {"入院证", "首页"}});
+    formats.SetItemIndex(1);
+    EXPECT_EQ(formats.Text(), "首页");
+    EXPECT_THROW(formats.SetItemIndex(2), Error);
+
+    auto& member = bars.Add<BarButton>({.name = "btn_Member", .caption = "会员刷卡",
+                                        .on_click = [&] { seen.push_back("member"); }});
+    auto& read = bars.Add<BarButton>({.name = "btn_Read", .caption = "读卡", .style = BarButtonStyle::DropDown,
+                                      .items = {&member}});
+    ASSERT_EQ(read.DropDownItems().size(), 1u);
+    ui.Click(*read.DropDownItems()[0]);
+    EXPECT_EQ(seen.back(), "member");
+    delete &member;
+    EXPECT_TRUE(read.DropDownItems().empty()) << "a freed item leaves the drop-down";
+}
+
 TEST(Commands, FormsDescribeTheirCommandsForAutomation) {
     TestDriver ui;
     auto& form = ui.Open<CommandsForm>();
