@@ -6,6 +6,7 @@
 
 #include "platform/toolkit/control.h"
 #include "platform/toolkit/timer.h"
+#include "platform/toolkit/vertical_grid.h"
 
 namespace qm {
 
@@ -21,6 +22,8 @@ public:
     // Frames the visible client area of `grid`, or `cell_rect` (grid client coordinates) when
     // it is not empty, in the parent's coordinates; then starts blinking.
     void FlashCell(ui::WinControl* grid, const ui::Rect& cell_rect);
+    // Frames a row of a vertical grid.
+    void FlashCell(ui::VerticalGrid& grid, const ui::VerticalGridRow& row);
     // Shows and starts blinking, or hides and stops.
     void SetActive(bool flag);
 

@@ -31,7 +31,6 @@ protected:
     // Tells the host (0, handle, caption, icon) and embeds the window in the host's client area
     // unless the host's windows are free-standing.
     void FormShown() override;
-    void Activate() override;
     // The base close step, then the host's notice (2, handle) and the host's main window
     // activated again.
     void DoClose(ui::CloseAction& action) override;

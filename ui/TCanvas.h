@@ -10,7 +10,7 @@
 
 namespace qm {
 
-enum class TPaintKind { Gradient, Separator, SizeGrip, Text, Frame };
+enum class TPaintKind { Gradient, Separator, SizeGrip, Text };
 
 struct TPaintStep {
     TPaintKind Kind = TPaintKind::Text;

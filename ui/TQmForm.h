@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/TQmBaseForm.h"
 #include "ui/TQmGraphic.h"
@@ -39,6 +40,8 @@ public:
     // Shows the window modally, disabling only the window that was active. The loop ends with
     // Cancel when the module is terminated or the window was closed; answers the modal result.
     virtual ui::ModalResult ShowModalLocal();
+    // A local modal window of a module that is ending closes with Cancel, unasked.
+    bool CloseQuery() override;
 
     // The host's script text (empty without a host library).
     std::string GetScript(int32_t script_no) const;
@@ -69,7 +72,7 @@ private:
     int32_t icon_no_ = 0;
     TQmGraphic window_icon_;
     bool local_modal_ = false;
-    ui::Form* local_owner_ = nullptr;
+    std::vector<ui::Form*> local_disabled_;  // windows the local loop keeps enabled
 };
 
 }  // namespace qm

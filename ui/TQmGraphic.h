@@ -19,8 +19,8 @@ struct TQmGraphic {
     int Height = 0;
     Handle IconHandle = 0;  // a handle of its own once loaded (window notices carry it)
 
-    // No picture at all: nothing loaded, or a resource without content.
-    bool Empty() const { return Width <= 0 || Height <= 0 || (Data.empty() && Name.empty()); }
+    // No picture at all: nothing loaded, or a resource without images.
+    bool Empty() const { return Width <= 0 || Height <= 0; }
 
     static TQmGraphic OfKind(TGraphicKind kind) {
         TQmGraphic g;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "api/interface.h"
-#include "ui/TImageList.h"
+#include "platform/toolkit/image_list.h"
 #include "ui/TQmGraphic.h"
 
 namespace qm {
@@ -38,8 +38,9 @@ public:
     // this library carries none. Nothing on any failure.
     std::optional<TQmCursor> LoadCursor(const std::string& name, bool animated);
     // One image per number, in order: the icon "I" + number at the list's width, else the
-    // fallback icon when fallback > 0 and it loads, else a transparent blank.
-    void FillImageList(TImageList& list, const std::vector<int32_t>& numbers, int32_t fallback);
+    // fallback icon when fallback > 0 and it loads, else a transparent blank; so every number
+    // keeps its index.
+    void FillImageList(ui::ImageList& list, const std::vector<int32_t>& numbers, int32_t fallback);
 
     Handle ResourceModule() const { return resource_module_; }
     bool BusyCursorLoaded() const { return busy_cursor_loaded_; }
