@@ -1,0 +1,176 @@
+// The automation protocol inside the host's loops: host windows shown modally are answered by
+// the messages that arrive while they are open.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "host/automation.h"
+#include "host/host_windows.h"
+#include "platform/toolkit/button.h"
+#include "platform/toolkit/grid.h"
+
+namespace qm::host {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+// Hands queued messages to the protocol one at a time, as the host's input channel does, and
+// keeps the answers; closed once the queue is empty.
+class QueuedMessages : public EventSource {
+public:
+    explicit QueuedMessages(AutomationProtocol& protocol) : protocol_(protocol) {}
+    Wait HandleNext(int) override {
+        if (pending.empty()) return Wait::Closed;
+        json message = pending.front();
+        pending.pop_front();
+        answers.push_back(protocol_.Handle(message));
+        return Wait::Handled;
+    }
+    std::deque<json> pending;
+    std::vector<json> answers;
+
+private:
+    AutomationProtocol& protocol_;
+};
+
+// A lookup list: three names and the buttons of a dialog.
+class NameList : public ui::Form {
+public:
+    using Form::Form;
+    ui::GridTableView* view = nullptr;
+
+protected:
+    void LoadDesign() override {
+        SetName("NameList");
+        SetCaption("选择病人");
+        auto& grid = Create<ui::Grid>("cg_List");
+        grid.SetParent(this);
+        grid.SetTabStop(true);
+        view = &grid.CreateView("tv_List");
+        ui::GridColumn& name = view->AddColumn({.name = "col_Name", .caption = "姓名"});
+        grid.AddLevel({.name = "cglv_List", .caption = "病人", .view = view});
+        const char* names[] = {"张三", "李四", "王五"};
+        view->SetUnboundRecordCount(3);
+        for (int i = 0; i < 3; ++i) view->SetUnboundValue(i, name, Variant(names[i]));
+        ui::Button::Add(*this, {.name = "btn_OK", .caption = "确定", .modal_result = ui::mr::Ok,
+                                .is_default = true});
+    }
+};
+
+// A fresh data folder, removed after everything that uses it.
+struct TempFolder {
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "qmhost-automation-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+class AutomationTest : public ::testing::Test {
+protected:
+    AutomationTest() { platform.SetEventSource(&source); }
+
+    static HostOptions Options(const fs::path& folder) {
+        HostOptions o;
+        o.DataDir = folder.string();
+        o.DemoData = false;
+        return o;
+    }
+    // The open window of a class in a "windows" answer.
+    static json WindowOf(const json& answer, const std::string& class_name) {
+        for (const json& w : answer["windows"])
+            if (w["class"] == class_name) return w;
+        return nullptr;
+    }
+
+    TempFolder folder;
+    InteractivePlatform platform;
+    ui::Application app{platform};
+    HostSession session{Options(folder.path), MakeWindowDialogs()};
+    AutomationProtocol protocol{session};
+    QueuedMessages source{protocol};
+};
+
+TEST_F(AutomationTest, MessageBoxesAreAnsweredByButtonCaptionNameOrNumber) {
+    struct Case {
+        int32_t style;
+        json button;
+        int32_t result;
+    } cases[] = {
+        {kMbYesNo | kMbIconQuestion, "否", kIdNo},
+        {kMbYesNo | kMbIconQuestion, "Yes", kIdYes},
+        {kMbOkCancel, 2, kIdCancel},
+        {kMbOk | kMbIconError, "确定", kIdOk},
+    };
+    for (const Case& c : cases) {
+        source.answers.clear();
+        source.pending = {{{"op", "windows"}}, {{"op", "answer"}, {"button", c.button}}};
+        IQMMsgInfo info;
+        info.Style = c.style;
+        info.Caption = "提示";
+        info.Message = "是否保存修改?";
+        EXPECT_EQ(session.Context().Dialogs->MessageBox(info), c.result) << c.button;
+        ASSERT_EQ(source.answers.size(), 2u);
+        json box = WindowOf(source.answers[0], "THostMessageBox");
+        ASSERT_FALSE(box.is_null()) << source.answers[0].dump();
+        EXPECT_EQ(box["message_box"]["text"], "是否保存修改?");
+        EXPECT_EQ(box["caption"], "提示");
+        EXPECT_TRUE(box["modal"].get<bool>());
+        EXPECT_EQ(source.answers[1]["result"], c.result) << source.answers[1].dump();
+    }
+    EXPECT_TRUE(app.Forms().empty());
+}
+
+TEST_F(AutomationTest, TheInputBoxTakesTypedTextAndHidesAMaskedOne) {
+    source.pending = {{{"op", "type"}, {"control", "edt_Value"}, {"text", "secret"}},
+                      {{"op", "windows"}},
+                      {{"op", "click"}, {"control", "btn_OK"}}};
+    std::string value = "old";
+    EXPECT_TRUE(session.Context().Dialogs->InputBox("业务密码", "请输入密码", true, value));
+    EXPECT_EQ(value, "secret");
+    json window = WindowOf(source.answers[1], "THostInputBox");
+    ASSERT_FALSE(window.is_null());
+    EXPECT_EQ(window.dump().find("secret"), std::string::npos);
+    EXPECT_NE(window.dump().find("\"******\""), std::string::npos);
+
+    source.pending = {{{"op", "type"}, {"control", "edt_Value"}, {"text", "new"}},
+                      {{"op", "key"}, {"keys", "Esc"}}};
+    EXPECT_FALSE(session.Context().Dialogs->InputBox("输入", "姓名", false, value));
+    EXPECT_EQ(value, "secret");
+}
+
+TEST_F(AutomationTest, RowsAreFocusedAndPickedInALookupList) {
+    NameList& list = ui::Form::Make<NameList>(nullptr);
+    source.pending = {{{"op", "focus_row"}, {"control", "cg_List"}, {"row", 1}},
+                      {{"op", "focus_row"}, {"control", "cg_List"}, {"row", 9}},
+                      {{"op", "pick"}, {"row", 2}}};
+    EXPECT_EQ(list.ShowModal(), ui::mr::Ok);
+    ASSERT_EQ(source.answers.size(), 3u);
+    EXPECT_TRUE(source.answers[0]["ok"].get<bool>()) << source.answers[0].dump();
+    EXPECT_FALSE(source.answers[1]["ok"].get<bool>());
+    EXPECT_TRUE(source.answers[2]["ok"].get<bool>()) << source.answers[2].dump();
+    EXPECT_EQ(list.view->FocusedRecordIndex(), 2);
+    delete &list;
+}
+
+TEST_F(AutomationTest, AModalWindowEndsWithCancelWhenTheInputCloses) {
+    IQMMsgInfo info;
+    info.Style = kMbYesNo;
+    info.Message = "继续吗?";
+    EXPECT_EQ(session.Context().Dialogs->MessageBox(info), kIdCancel);
+    EXPECT_TRUE(app.Terminated());
+}
+
+}  // namespace
+}  // namespace qm::host
