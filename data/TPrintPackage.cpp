@@ -1,0 +1,163 @@
+#include "data/TPrintPackage.h"
+
+#include <memory>
+
+#include "data/TCommonPOS.h"
+#include "data/TCoreDM.h"
+#include "frame/TQmApplication.h"
+#include "platform/text/error.h"
+#include "platform/text/sql_text.h"
+#include "platform/text/strings.h"
+#include "platform/toolkit/choice_properties.h"
+
+namespace qm {
+namespace {
+
+const char* const kComponent = "Qm.Print";
+const char* const kNoPrinter = "打印接口Qm.Print访问失败.";
+
+std::unique_ptr<TPrintPackage>& Instance() {
+    static std::unique_ptr<TPrintPackage> instance;
+    return instance;
+}
+
+// Sets or replaces the line name=value of a name=value list.
+void SetLine(std::vector<std::string>& lines, const std::string& name, const std::string& value) {
+    for (std::string& line : lines) {
+        size_t eq = line.find('=');
+        if (eq != std::string::npos && SameText(std::string_view(line).substr(0, eq), name)) {
+            line = name + "=" + value;
+            return;
+        }
+    }
+    lines.push_back(name + "=" + value);
+}
+
+}  // namespace
+
+std::string LinesText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+void TPrintPackage::Connect() {
+    TQmApplication& app = QmApplication();
+    if (print_) {
+        print_->Reset();
+        return;
+    }
+    if (!app.HasLibrary() || !app.HasHost()) return;
+    ComPtr<IQMFactory> factory;
+    std::string error;
+    if (Failed(app.HostApp()->GetComponentFactory(kComponent, error, factory)) || !factory) {
+        app.HostMessageBox(std::string(kNoPrinter) + "\r\n" + error, 0);
+        return;
+    }
+    ComPtr<IInterface> object;
+    int32_t result = 0;
+    if (Succeeded(factory->CreateInstance(object, 1, kComponent, result)))
+        print_ = object.As<IQMPrint>();
+    if (!print_) {
+        app.HostMessageBox(kNoPrinter, 0);
+        return;
+    }
+    print_->Reset();
+    print2_ = print_.As<IQMPrint2>();
+}
+
+bool TPrintPackage::Reset(bool check_user) {
+    Connect();
+    vars_.clear();
+    extra_vars_.clear();
+    if (check_user && print_) {
+        int32_t result = 0;
+        return Succeeded(print_->Command(".CheckUser", result)) && result == 1;
+    }
+    return static_cast<bool>(print_);
+}
+
+void TPrintPackage::SetVar(const std::string& name, const std::string& value) {
+    SetLine(vars_, name, value);
+}
+
+IQMPrint& TPrintPackage::RequirePrinter() {
+    if (!print_) throw Error(kNoPrinter);
+    return *print_;
+}
+
+bool TPrintPackage::LoadData(const std::string& dataset_code) {
+    IQMPrint& printer = RequirePrinter();
+    int32_t result = 0;
+    CheckHostCall(printer.LoadData(dataset_code, LinesText(vars_), LinesText(extra_vars_), result),
+                  &printer);
+    return result == 1;
+}
+
+void TPrintPackage::SendVars(bool with_enabled_print, bool enabled_print) {
+    IQMPrint& printer = RequirePrinter();
+    int32_t result = 0;
+    CheckHostCall(printer.Command("SetVars " + LinesText(vars_), result), &printer);
+    if (with_enabled_print)
+        CheckHostCall(printer.Command(std::string(".EnabledPrint ") + (enabled_print ? "1" : "0"),
+                                      result),
+                      &printer);
+}
+
+bool TPrintPackage::Preview(int32_t report_no, int32_t flag, bool enabled_print) {
+    SendVars(true, enabled_print);
+    int32_t result = 0;
+    CheckHostCall(print_->Preview(report_no, flag, result), print_.Get());
+    return result == 1;
+}
+
+bool TPrintPackage::PrintOut(int32_t report_no, int32_t flag1, int32_t flag2) {
+    SendVars(false, false);
+    int32_t result = 0;
+    CheckHostCall(print_->Print(report_no, flag1, flag2, result), print_.Get());
+    return result == 1;
+}
+
+bool TPrintPackage::Design(int32_t report_no, bool enabled_print) {
+    SendVars(true, enabled_print);
+    int32_t result = 0;
+    CheckHostCall(print_->Design(report_no, result), print_.Get());
+    if (result != 1) {
+        std::string text;
+        print_->GetLastError(text);
+        throw Error(text);
+    }
+    return true;
+}
+
+void TPrintPackage::FillReportList(ui::ImageComboBoxProperties& combo,
+                                   const std::string& dataset_code, int32_t& default_id) {
+    default_id = 0;
+    std::unique_ptr<Query> query = CoreDM().NewQuery(false);
+    query->SetSQL(QmApplication().FormatScript(1485, {Variant(QuotedStr(dataset_code))}));
+    query->Open();
+    for (query->First(); !query->Eof(); query->Next()) {
+        const Variant& id = query->FieldByName("id");
+        combo.AddItem(query->FieldByName("Name").AsText(), id);
+        const Variant& is_default = query->FieldByName("xDefault");
+        if (!is_default.IsNull() && is_default.AsInteger() == 1) default_id = id.AsInteger();
+    }
+}
+
+TPrintPackage& PrintPackage() {
+    if (!Instance()) throw Error("PrintPackage 尚未创建.");
+    return *Instance();
+}
+
+bool PrintPackageExists() { return static_cast<bool>(Instance()); }
+
+void PrintPackageLifecycle(int stage) {
+    if (stage == kStageCreate && !Instance()) {
+        Instance() = std::make_unique<TPrintPackage>();
+    } else if (stage == kStageFree) {
+        Instance().reset();
+        FreeCommonPOS();
+    }
+}
+
+}  // namespace qm
