@@ -1,0 +1,1 @@
+Select ID From Core_ReportQueries Where Code = %s
