@@ -9,7 +9,7 @@ namespace qm {
 namespace {
 
 // Colours are the platform's BGR numbers.
-const ui::StyleSpec kStyles[] = {
+const ui::StyleDef kStyles[] = {
     {"S_Content", ui::colors::White, ui::colors::Black},
     {"S_ContentEven", 16775416, ui::colors::Black},
     {"S_ContentOdd", 15458771, ui::colors::Black},
@@ -40,7 +40,7 @@ void TCoreDM::CreateVisualResources() {
     components_ = std::make_unique<ui::Component>(nullptr);
     components_->SetName("CoreDM");
     cx_style_ = &components_->Create<ui::StyleRepository>("cxStyle");
-    for (const ui::StyleSpec& spec : kStyles) cx_style_->AddStyle(spec);
+    for (const ui::StyleDef& spec : kStyles) cx_style_->AddStyle(spec);
     auto sheet = [&] {
         ui::GridStyles s;
         s.content = &StyleByName("S_Content");

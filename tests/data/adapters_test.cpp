@@ -1,0 +1,287 @@
+// Fields and tables offered to host dialogs, and rows written into the host's XML documents.
+
+#include <gtest/gtest.h>
+
+#include "data/TQMDataSetAdapter.h"
+#include "data/TQMFieldAdapter.h"
+#include "data/dataset_xml.h"
+#include "frame/module_version.h"
+#include "host/xml_document.h"
+#include "platform/text/error.h"
+#include "tests/data/data_fixture.h"
+
+namespace qm {
+namespace {
+
+// Patients with a name, a money amount, an admission time, a photo and a hidden column.
+void FillPatients(MemTable& t) {
+    t.AddField("VAA01", FieldType::Integer);
+    t.AddField("VAA05", FieldType::String, 20);
+    t.AddField("VBL13", FieldType::Currency);
+    t.AddField("VAE11", FieldType::DateTime);
+    t.AddField("Photo", FieldType::Blob);
+    t.AddField("Hidden", FieldType::String, 5).SetVisible(false);
+    t.CreateTable();
+    auto add = [&](int id, const char* name, const Variant& money, const Variant& time,
+                   const Variant& photo) {
+        t.Append();
+        t.FieldByName("VAA01").SetAsInteger(id);
+        t.FieldByName("VAA05").SetAsString(name);
+        t.FieldByName("VBL13").SetValue(money);
+        t.FieldByName("VAE11").SetValue(time);
+        t.FieldByName("Photo").SetValue(photo);
+        t.FieldByName("Hidden").SetAsString("h");
+        t.Post();
+    };
+    add(1, "张三", Variant(Currency::Parse("12.5")),
+        Variant(DateTime::FromDateTime(2024, 3, 1, 8, 30, 5, 120)), Variant(Bytes{0x01, 0xAB}));
+    add(2, "李四", Variant(), Variant(), Variant());
+    add(3, "王五", Variant(Currency::FromInt(3)), Variant(DateTime::FromDate(2024, 3, 2)), Variant());
+    t.First();
+}
+
+std::string Attr(IQMXMLNode& node, const std::string& name) {
+    std::string value;
+    bool found = false;
+    EXPECT_EQ(node.GetAttribute(name, value, found), kOk);
+    return found ? value : "<none>";
+}
+
+int32_t AttrCount(IQMXMLNode& node) {
+    int32_t n = 0;
+    node.GetAttributeCount(n);
+    return n;
+}
+
+ComPtr<IQMXMLNode> Child(IQMXMLNode& node, int32_t index) {
+    ComPtr<IQMXMLNode> child;
+    EXPECT_EQ(node.GetChild(index, child), kOk);
+    return child;
+}
+
+ComPtr<IQMXMLNode> Select(IQMXMLDocument& doc, const std::string& path) {
+    ComPtr<IQMXMLNode> node;
+    EXPECT_EQ(doc.SelectNode(path, node), kOk);
+    return node;
+}
+
+TEST(DataSetToXML, TwoRowsAsAttributesWithRecordIdsAndNonNullFields) {
+    MemTable t("kbm_VAE1");
+    FillPatients(t);
+    ComPtr<IQMXMLDocument> doc = host::NewXmlDocument();
+    t.Last();  // the current row is kept
+    DataSetToXML(t, *doc, "/Root/VAE1", false, false, 0, true);
+    EXPECT_EQ(t.RecNo(), 3);
+
+    ComPtr<IQMXMLNode> list = Select(*doc, "/Root/VAE1");
+    ASSERT_TRUE(list);
+    int32_t items = 0;
+    list->GetChildCount(items);
+    ASSERT_EQ(items, 3);
+    ComPtr<IQMXMLNode> first = Child(*list, 0), second = Child(*list, 1), third = Child(*list, 2);
+    EXPECT_EQ(Attr(*first, "RecordID"), "1");
+    EXPECT_EQ(Attr(*first, "VAA05"), "张三");
+    EXPECT_EQ(Attr(*first, "VBL13"), "12.5");
+    EXPECT_EQ(Attr(*first, "VAE11"), "2024-03-01 08:30:05:120");
+    EXPECT_EQ(Attr(*first, "Photo"), "01AB");
+    EXPECT_EQ(Attr(*first, "Hidden"), "h");
+    EXPECT_EQ(AttrCount(*first), 7);
+    EXPECT_EQ(Attr(*second, "RecordID"), "2");
+    EXPECT_EQ(AttrCount(*second), 4);  // RecordID, VAA01, VAA05, Hidden: nulls are left out
+    EXPECT_EQ(Attr(*second, "VBL13"), "<none>");
+    EXPECT_EQ(Attr(*third, "VAE11"), "2024-03-02 00:00:00:000");
+
+    std::string name;
+    first->GetName(name);
+    EXPECT_EQ(name, "Item");
+}
+
+TEST(DataSetToXML, ElementsNamedFieldsVisibleOnlyAndBatchesFromTheCurrentRow) {
+    MemTable t;
+    FillPatients(t);
+    ComPtr<IQMXMLDocument> doc = host::NewXmlDocument();
+    DataSetToXML(t, {"VAA05", "Nowhere", "Hidden"}, *doc, "Root/List", true, false, 0, false, "Row");
+    ComPtr<IQMXMLNode> row = Select(*doc, "Root/List/Row");
+    ASSERT_TRUE(row);
+    std::string xml;
+    row->GetXML(xml);
+    EXPECT_NE(xml.find("<RecordID>1</RecordID>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<VAA05>张三</VAA05>"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("Hidden"), std::string::npos) << xml;
+    EXPECT_EQ(AttrCount(*row), 0);
+
+    // Batches of two from the current row: the first stays on the last row written, the
+    // second (advancing) moves past it.
+    ComPtr<IQMXMLDocument> batch = host::NewXmlDocument();
+    t.SetRecNo(2);
+    DataSetToXML(t, *batch, "/Root/A", false, false, 2, true);
+    EXPECT_EQ(t.RecNo(), 3);
+    DataSetToXML(t, *batch, "/Root/B", false, true, 1, true);
+    EXPECT_TRUE(t.Eof());
+    int32_t a = 0, b = 0;
+    Select(*batch, "/Root/A")->GetChildCount(a);
+    Select(*batch, "/Root/B")->GetChildCount(b);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(Attr(*Child(*Select(*batch, "/Root/A"), 0), "VAA05"), "李四");
+    EXPECT_EQ(Attr(*Child(*Select(*batch, "/Root/B"), 0), "RecordID"), "1");
+}
+
+TEST(DataSetToXML, FailuresCarryTheirMessages) {
+    MemTable closed;
+    closed.AddField("A", FieldType::Integer);
+    ComPtr<IQMXMLDocument> doc = host::NewXmlDocument();
+    struct Case {
+        std::function<void()> call;
+        std::string message;
+    } cases[] = {
+        {[&] { DataSetToXML(closed, *doc, "/Root/A", false, false, 0, true); }, "源数据集未打开."},
+        {[&] {
+             closed.CreateTable();
+             DataSetToXML(closed, *doc, "", false, false, 0, true);
+         },
+         "创建XML数据集节点失败."},
+        {[&] {
+             closed.Append();
+             closed.FieldByName("A").SetAsInteger(1);
+             closed.Post();
+             DataSetToXML(closed, *doc, "/Root/A", false, false, 0, true, "bad name");
+         },
+         "XML节点赋值失败."},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Message().substr(0, c.message.size()), c.message);
+        }
+    }
+}
+
+TEST(AddOperInfo, TheUserWorkstationAndModuleVersion) {
+    testing::DataHost host;
+    host.ctx->User.LoginTime = DateTime::FromDateTime(2024, 5, 6, 7, 8, 9);
+    host.ctx->Workstation.Name = "WS01";
+    host.ctx->Workstation.IP = "10.0.0.8";
+    host.ctx->Workstation.MAC = "00-11-22-33-44-55";
+    ComPtr<IQMXMLDocument> doc = host::NewXmlDocument();
+    ComPtr<IQMXMLNode> root;
+    ASSERT_EQ(doc->CreateRoot("Root", root), kOk);
+
+    AddOperInfo(*doc, host.qm);
+    ComPtr<IQMXMLNode> info = Select(*doc, "/Root/OperInfo");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(Attr(*info, "UserId"), "1");
+    EXPECT_EQ(Attr(*info, "UserCode"), "admin");
+    EXPECT_EQ(Attr(*info, "UserName"), "管理员");
+    EXPECT_EQ(Attr(*info, "UserLoginDate"), "2024-05-06 07:08:09");
+    EXPECT_EQ(Attr(*info, "HostName") + "|" + Attr(*info, "HostIp") + "|" + Attr(*info, "HostMac"),
+              "WS01|10.0.0.8|00-11-22-33-44-55");
+    EXPECT_EQ(Attr(*info, "EmpId") + "|" + Attr(*info, "EmpNo") + "|" + Attr(*info, "EmpName"),
+              "1|0001|管理员");
+    EXPECT_EQ(Attr(*info, "DeptId") + "|" + Attr(*info, "DeptNo") + "|" + Attr(*info, "DeptName"),
+              "1|0101|住院处");
+    EXPECT_EQ(Attr(*info, "FileVer"), ModuleVersionText());
+    EXPECT_EQ(Attr(*info, "ProxyEmpNo"), "<none>");
+
+    host.ctx->UserValues["ProxyLogin"] = "1";
+    host.ctx->UserValues["ProxyEmpNo"] = "0009";
+    host.ctx->UserValues["ProxyEmpName"] = "代理人";
+    AddOperInfo(*doc, host.qm);
+    info = Child(*root, 1);
+    EXPECT_EQ(Attr(*info, "ProxyEmpNo") + "|" + Attr(*info, "ProxyEmpName"), "0009|代理人");
+}
+
+TEST(FieldAdapter, ValuesThroughTheInterfaceAndFailuresAsCodes) {
+    MemTable t;
+    FillPatients(t);
+    ComPtr<IQMField> name = MakeRef<TQMFieldAdapter>(t.FieldByName("VAA05"));
+    std::string text;
+    int32_t number = 0;
+    EXPECT_EQ(name->GetFieldName(text), kOk);
+    EXPECT_EQ(text, "VAA05");
+    EXPECT_EQ(name->GetDataType(number), kOk);
+    EXPECT_EQ(number, static_cast<int32_t>(FieldType::String));
+    EXPECT_EQ(name->GetSize(number), kOk);
+    EXPECT_EQ(number, 20);
+    EXPECT_EQ(name->GetFieldNo(number), kOk);
+    EXPECT_EQ(number, 2);
+    EXPECT_EQ(name->GetAsString(text), kOk);
+    EXPECT_EQ(text, "张三");
+
+    // Writing needs edit state; a text that is no number does not convert.
+    EXPECT_EQ(name->SetAsString("赵六"), kFail);
+    EXPECT_EQ(name->GetAsInteger(number), kFail);
+    t.Edit();
+    EXPECT_EQ(name->SetAsString("赵六"), kOk);
+    ComPtr<IQMField> id = MakeRef<TQMFieldAdapter>(t.FieldByName("VAA01"));
+    EXPECT_EQ(id->SetAsFloat(7), kOk);
+    t.Post();
+    double f = 0;
+    bool flag = true;
+    EXPECT_EQ(id->GetAsFloat(f), kOk);
+    EXPECT_EQ(f, 7);
+    EXPECT_EQ(id->GetIsNull(flag), kOk);
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(t.FieldByName("VAA05").AsString(), "赵六");
+}
+
+TEST(DataSetAdapter, NavigationFieldsAndScrollEvents) {
+    MemTable t;
+    FillPatients(t);
+    int after = 0, before = 0;
+    t.AfterScroll = [&](MemTable&) { ++after; };
+    t.BeforeScroll = [&](MemTable&) { ++before; };
+    ComPtr<IQMDataSet> ds = MakeRef<TQMDataSetAdapter>(t);
+
+    ComPtr<IQMField> field;
+    EXPECT_EQ(ds->FieldByName("Nowhere", field), kOk);
+    EXPECT_FALSE(field);
+    EXPECT_EQ(ds->FindField("vaa05", field), kOk);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(ds->GetField(9, field), kFail);
+
+    EXPECT_EQ(ds->DisableScrollEvents(), kOk);
+    EXPECT_EQ(ds->DisableScrollEvents(), kOk);  // already disabled: the saved handlers stay
+    EXPECT_EQ(ds->Last(), kOk);
+    EXPECT_EQ(after + before, 0);
+    EXPECT_EQ(ds->FireScrollEvents(), kOk);
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(ds->EnableScrollEvents(), kOk);
+    EXPECT_EQ(ds->EnableScrollEvents(), kOk);
+    EXPECT_EQ(ds->First(), kOk);
+    EXPECT_EQ(after, 2);
+
+    int32_t n = 0;
+    Variant value;
+    bool eof = false;
+    EXPECT_EQ(ds->SetRecNo(2), kOk);
+    EXPECT_EQ(ds->GetFieldValue("VAA05", value), kOk);
+    EXPECT_EQ(value.AsText(), "李四");
+    EXPECT_EQ(ds->GetFieldValue("Nowhere", value), kFail);
+    EXPECT_EQ(ds->SetFilter("VAA01 >= 2"), kOk);
+    EXPECT_EQ(ds->SetFiltered(true), kOk);
+    EXPECT_EQ(ds->GetRecordCount(n), kOk);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(ds->SetFilter("VAA01 >>> 2"), kFail);
+    EXPECT_EQ(ds->GetRecordCount(n), kOk);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(ds->Next(), kOk);
+    EXPECT_EQ(ds->Next(), kOk);
+    EXPECT_EQ(ds->GetEof(eof), kOk);
+    EXPECT_TRUE(eof);
+
+    std::string sql = "x";
+    EXPECT_EQ(ds->GetSQL(sql), kOk);
+    EXPECT_EQ(sql, "");
+    EXPECT_EQ(ds->ExecSQL(n), kOk);
+    EXPECT_EQ(n, -1);
+    bool active = true;
+    ds->GetActive(active);
+    EXPECT_FALSE(active);
+}
+
+}  // namespace
+}  // namespace qm
