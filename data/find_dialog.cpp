@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "data/TQMDataSetAdapter.h"
+#include "platform/text/error.h"
 
 namespace qm {
 namespace {
@@ -17,6 +18,15 @@ private:
     std::unique_ptr<FindView> view_;
 };
 
+// The host's find dialog; none when the host has none.
+ComPtr<IQMFindDialog> HostFindDialog(TQmApplication& app) {
+    try {
+        return app.GetFindDialog();
+    } catch (const Error&) {
+        return {};
+    }
+}
+
 void OpenWithHandler(IQMFindDialog& dialog, ComPtr<IQMFindEvent> handler,
                      const std::string& title) {
     CheckHostCall(dialog.SetFindEvent(handler.Get()), &dialog);
@@ -27,7 +37,7 @@ void OpenWithHandler(IQMFindDialog& dialog, ComPtr<IQMFindEvent> handler,
 
 void ShowFindDialog(TQmApplication& app, MemTable& table, const std::string& title,
                     const FindProcedure& find_proc) {
-    ComPtr<IQMFindDialog> dialog = app.GetFindDialog();
+    ComPtr<IQMFindDialog> dialog = HostFindDialog(app);
     if (!dialog) return;
     CheckHostCall(dialog->SetFindEvent(nullptr), dialog.Get());
     if (!find_proc) {
@@ -43,7 +53,7 @@ void ShowFindDialog(TQmApplication& app, MemTable& table, const std::string& tit
 
 void ShowFindDialog(TQmApplication& app, ui::GridTableView& view, const std::string& title,
                     const FindProcedure& find_proc) {
-    ComPtr<IQMFindDialog> dialog = app.GetFindDialog();
+    ComPtr<IQMFindDialog> dialog = HostFindDialog(app);
     if (!dialog) return;
     CheckHostCall(dialog->SetFindEvent(nullptr), dialog.Get());
     OpenWithHandler(*dialog,
@@ -54,7 +64,7 @@ void ShowFindDialog(TQmApplication& app, ui::GridTableView& view, const std::str
 
 void ShowFindDialog(TQmApplication& app, FindView& view, const std::string& title,
                     const FindProcedure& find_proc) {
-    ComPtr<IQMFindDialog> dialog = app.GetFindDialog();
+    ComPtr<IQMFindDialog> dialog = HostFindDialog(app);
     if (!dialog) return;
     CheckHostCall(dialog->SetFindEvent(nullptr), dialog.Get());
     OpenWithHandler(*dialog, MakeRef<TQMFindEventAdapter>(view, title, find_proc), title);
