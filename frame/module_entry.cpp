@@ -1,0 +1,59 @@
+#include "frame/module_entry.h"
+
+#include "data/TCoreDM.h"
+#include "data/TPrintPackage.h"
+#include "data/TQMDataPicker.h"
+#include "data/TQMInvoice.h"
+#include "data/TQMPrivileges.h"
+#include "frame/placeholder_forms.h"
+#include "ui/TQmRes.h"
+
+namespace qm {
+
+void StartModule(TQmApplication& app) {
+    app.RegisterLifecycleHandler(QmResLifecycle);
+    app.RegisterLifecycleHandler(CoreDMLifecycle);
+    // The dialog services: the lookup picker, then printing (which also frees the POS client).
+    app.RegisterLifecycleHandler(DataPickerLifecycle);
+    app.RegisterLifecycleHandler(PrintPackageLifecycle);
+    app.RegisterLifecycleHandler(PrivilegesLifecycle);
+    app.RegisterLifecycleHandler(InvoiceLifecycle);
+}
+
+void RegisterModuleCommands(TCasePackage& package) {
+    struct Command {
+        uint16_t cmd;
+        const char* form_class;
+        const char* caption;
+        FormKind kind;
+    };
+    static const Command kCommands[] = {
+        {300, "TFrmQMPatient_VAA1", "病人信息管理", FormKind::Child},
+        {301, "TFrmQMPatient_VAA2", "病人入院管理", FormKind::Child},
+        {302, "TFrmQMPatient_BAQ1", "合约单位管理", FormKind::Child},
+        {304, "TFrm_QMPatient_VBLYj", "病人预交款管理", FormKind::Child},
+        {305, "Tfrm_QMPatient_VAE1New", "病人入院登记", FormKind::Dialog},
+        {30501, "Tfrm_QMPatient_VAE1Brow", "病人入院登记", FormKind::Dialog},
+        {306, "Tfrm_QMPatient_PatInfo", "病人信息", FormKind::Dialog},
+        {307, "TfrmQMPatient_VAM1_Edit", "首页编辑", FormKind::Dialog},
+        {308, "Tfrm_QMpatient_Card", "就诊发卡管理", FormKind::Child},
+        {309, "TfrmQMPatient_VAA1_New", "病人信息编辑", FormKind::Dialog},
+        {30502, "Tfrm_QMPatient_ModiBjz", "调整报警值", FormKind::Dialog},
+        {30401, "Tfrm_QMpatient_VALYj_Edit", "预交款窗口", FormKind::Dialog},
+    };
+    for (const Command& c : kCommands) {
+        const FormClass& form_class = FormClassOrPlaceholder(c.form_class, c.kind, c.caption);
+        package.RegisterForm(c.cmd, &form_class, c.caption, true, "");
+    }
+}
+
+int32_t CreateModuleInstance(IQMExtention** result, IQmApplication* host, TQmApplication& app) {
+    app.SetHostApplication(ComPtr<IQmApplication>(host));
+    ComPtr<TCasePackage> package = MakeRef<TCasePackage>(app);
+    package->Construct("Qm.Patient", 0);
+    RegisterModuleCommands(*package);
+    if (result) *result = package.Detach();
+    return 0;
+}
+
+}  // namespace qm

@@ -1,0 +1,26 @@
+#pragma once
+// The module's entry: start-up at library load and the steps of CreateInstance. The exported
+// functions of the library call these; tests call them directly.
+
+#include <cstdint>
+
+#include "api/application.h"
+#include "frame/TCasePackage.h"
+
+namespace qm {
+
+// Start-up at library load: the wrapper exists with the module's version text, and the
+// lifecycle handlers of the shared objects are registered in their order (resources, data
+// module, lookup picker and printing, privileges, the shared invoice).
+void StartModule(TQmApplication& app);
+
+// The module's commands with their window classes, in their order: 300, 301, 302, 304, 305,
+// 30501, 306, 307, 308, 309, 30502, 30401 (303 is not registered).
+void RegisterModuleCommands(TCasePackage& package);
+
+// CreateInstance: hands `host` to the wrapper, constructs the package ("Qm.Patient", kind 0,
+// no required product), registers the commands and puts the package's extension interface,
+// with one reference for the caller, into *result; initialised or not. Answers 0.
+int32_t CreateModuleInstance(IQMExtention** result, IQmApplication* host, TQmApplication& app);
+
+}  // namespace qm

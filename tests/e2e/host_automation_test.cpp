@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/host_process.h"
+
+namespace qm::testing {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+// A fresh data folder for one host run, removed afterwards.
+class DataFolder {
+public:
+    DataFolder() {
+        std::string pattern = (fs::temp_directory_path() / "qmhost-e2e-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~DataFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+class HostAutomationTest : public ::testing::Test {
+protected:
+    HostAutomationTest()
+        : host(QMHOST_PATH, {"--automation", "--data", data.Path().string(), "--module", QMPATIENT_PATH}) {
+        json ready = host.Receive();
+        EXPECT_EQ(ready.value("event", ""), "ready") << ready.dump();
+    }
+
+    // The windows of a class among the open ones.
+    std::vector<json> WindowsOf(const std::string& class_name) {
+        json answer = host.Call({{"op", "windows"}});
+        EXPECT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+        std::vector<json> found;
+        for (const json& w : answer["windows"])
+            if (w["class"] == class_name) found.push_back(w);
+        return found;
+    }
+
+    int Quit() {
+        EXPECT_TRUE(host.Call({{"op", "quit"}})["ok"].get<bool>());
+        return host.Wait();
+    }
+
+    std::string LogFile() const {
+        std::ifstream in(data.Path() / "Log" / "qmhost.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    DataFolder data;
+    HostProcess host;
+};
+
+TEST_F(HostAutomationTest, CommandWindowIsCreatedShownClosedAndLogged) {
+    json opened = host.Call({{"op", "execute"}, {"command", 300}, {"param", 0}, {"text", ""}});
+    ASSERT_TRUE(opened["ok"].get<bool>()) << opened.dump();
+    EXPECT_EQ(opened["result"], 1);
+
+    std::vector<json> windows = WindowsOf("TFrmQMPatient_VAA1");
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]["caption"], "病人信息管理");
+    EXPECT_EQ(windows[0]["kind"], "form");
+    EXPECT_EQ(windows[0]["attributes"]["window_state"], "maximized");
+    EXPECT_NE(windows[0].value("visible", true), false);
+
+    json closed = host.Call({{"op", "close"}, {"window", windows[0]["handle"]}});
+    EXPECT_TRUE(closed["ok"].get<bool>()) << closed.dump();
+    EXPECT_TRUE(WindowsOf("TFrmQMPatient_VAA1").empty());
+
+    json log = host.Call({{"op", "log"}});
+    std::vector<std::string> actions;
+    for (const json& e : log["entries"]) {
+        if (e["source"] == "TFrmQMPatient_VAA1") {
+            actions.push_back(e["action"]);
+            EXPECT_EQ(e["module"], "Qm.Patient");
+            EXPECT_EQ(e["text"], "病人信息管理");
+            EXPECT_EQ(e["level"], 0);
+        }
+    }
+    EXPECT_EQ(actions, (std::vector<std::string>{"创建窗体", "显示窗体", "关闭窗体"}));
+
+    EXPECT_EQ(Quit(), 0);
+    // The release of the extension at exit finalises the module.
+    std::string file = LogFile();
+    EXPECT_NE(file.find("准备终止DLL接口"), std::string::npos);
+    EXPECT_NE(file.find("Terminated 终止应用程序接口"), std::string::npos);
+}
+
+TEST_F(HostAutomationTest, ModalDialogKeepsTheHostAnsweringUntilItCloses) {
+    struct Case {
+        const char* button;
+        int result;
+    } cases[] = {{"btn_OK", 1}, {"btn_Cancel", 2}};
+    for (const Case& c : cases) {
+        host.Send({{"id", "dialog"}, {"op", "execute"}, {"command", 305}, {"text", "VAA01=1"}});
+        json event = host.Receive();
+        ASSERT_EQ(event.value("event", ""), "modal") << event.dump();
+        EXPECT_EQ(event["window"]["class"], "Tfrm_QMPatient_VAE1New");
+
+        json close_query = host.Call({{"op", "execute"}, {"command", -7}});
+        EXPECT_EQ(close_query["result"], 3) << c.button;
+
+        EXPECT_TRUE(host.Call({{"op", "click"}, {"control", c.button}})["ok"].get<bool>());
+        json answer = host.Receive();
+        EXPECT_EQ(answer["id"], "dialog");
+        EXPECT_EQ(answer["result"], c.result) << c.button;
+        EXPECT_EQ(answer["text"], c.result == 1 ? "" : "VAA01=1") << c.button;
+        EXPECT_TRUE(WindowsOf("Tfrm_QMPatient_VAE1New").empty()) << c.button;
+    }
+    EXPECT_EQ(host.Call({{"op", "execute"}, {"command", -7}})["result"], 1);
+    EXPECT_EQ(Quit(), 0);
+}
+
+TEST_F(HostAutomationTest, BadMessagesAreAnsweredAndTheHostStaysUp) {
+    for (const char* line : {"this is not json", "[1, 2]", "{\"op\": 7}"}) {
+        host.SendLine(line);
+        json answer = host.Receive();
+        EXPECT_FALSE(answer["ok"].get<bool>()) << line;
+        EXPECT_NE(answer["error"].get<std::string>().find("malformed"), std::string::npos) << line;
+    }
+    for (const json& message : {json{{"op", "fly"}}, json{{"op", "execute"}},
+                                json{{"op", "click"}, {"control", "btn_Nowhere"}},
+                                json{{"op", "query"}, {"sql", "DELETE FROM Core_Scripts"}}}) {
+        json reply = host.Call(message);
+        EXPECT_FALSE(reply["ok"].get<bool>()) << message.dump();
+        EXPECT_FALSE(reply.value("error", "").empty()) << message.dump();
+    }
+
+    json unknown = host.Call({{"op", "execute"}, {"command", 303}});
+    EXPECT_EQ(unknown["result"], 3);
+    EXPECT_EQ(unknown["error_text"], "命令(303)不存在或没有注册窗口");
+
+    json menu = host.Call({{"op", "menu"}});
+    ASSERT_EQ(menu["items"].size(), 12u);
+    EXPECT_EQ(menu["items"][0]["command"], 300);
+    EXPECT_EQ(menu["items"][0]["caption"], "病人信息管理");
+
+    json scripts = host.Call({{"op", "query"}, {"sql", "SELECT count(*) AS n FROM Core_Scripts"}});
+    ASSERT_TRUE(scripts["ok"].get<bool>()) << scripts.dump();
+    EXPECT_GT(scripts["rows"][0][0].get<int64_t>(), 0);
+    EXPECT_EQ(Quit(), 0);
+}
+
+}  // namespace
+}  // namespace qm::testing
