@@ -113,6 +113,7 @@ TCoreDM::TCoreDM(TQmApplication& app)
             }
         }
     }
+    FillImageLists();
 }
 
 TCoreDM::~TCoreDM() = default;

@@ -23,6 +23,7 @@
 #include "platform/text/variant.h"
 #include "platform/toolkit/component.h"
 #include "platform/toolkit/font.h"
+#include "platform/toolkit/image_list.h"
 #include "platform/toolkit/style.h"
 
 namespace qm {
@@ -44,6 +45,11 @@ inline constexpr int kFireBeforeDelete = 32;
 // Called by OpenSQLToTable between the result's structure and its rows, so that a window can
 // add calculated fields or change loaded ones.
 using CreateFieldsHandler = std::function<void(MemTable&)>;
+
+// The host icons of the shared image lists, by index.
+inline constexpr int32_t kImageListIcons[] = {
+    1116, 1100, 1101, 1102, 1105, 1106, 1115, 1113, 1107, 1108, 1109, 1110, 1112, 1013, 1118, 1117,
+    1128, 1129, 1131, 1130, 1119, 1103, 1122, 1123, 1125, 1126, 1132, 1137, 1104, 1127, 1140};
 
 // The text that sends a statement to the second connection.
 inline constexpr const char* kUseSlaveMark = "--UseSlave";
@@ -181,6 +187,12 @@ public:
     const ui::GridStyles& GridBandedTableVS() const;
     ui::LookAndFeelController& cxLookAndFeel() { return *cx_look_and_feel_; }
     ui::HintStyleController& cxHintStyle() { return *cx_hint_style_; }
+    // The shared 16 and 24 pixel images: the host's icons "I" + number (kImageListIcons), a
+    // blank where the host has no such icon so that the indexes never shift.
+    ui::ImageList& ImgList_16() { return *img_list_16_; }
+    ui::ImageList& ImgList_24() { return *img_list_24_; }
+    // Fills both lists from the host's resource module when ImgList_16 is empty.
+    void FillImageLists();
     // The font of the module's editors (normal, disabled, focused and hot).
     const ui::Font& EditFont() const { return edit_font_; }
 
@@ -221,6 +233,8 @@ private:
     ui::StyleRepository* cx_style_ = nullptr;
     ui::LookAndFeelController* cx_look_and_feel_ = nullptr;
     ui::HintStyleController* cx_hint_style_ = nullptr;
+    ui::ImageList* img_list_16_ = nullptr;
+    ui::ImageList* img_list_24_ = nullptr;
     ui::Font edit_font_;
 };
 

@@ -3,6 +3,7 @@
 
 #include "data/TCoreDM.h"
 
+#include "api/resources.h"
 #include "platform/text/error.h"
 
 namespace qm {
@@ -61,6 +62,33 @@ void TCoreDM::CreateVisualResources() {
     cx_look_and_feel_ = &components_->Create<ui::LookAndFeelController>("cxLookAndFeel");
     cx_look_and_feel_->SetKind(ui::LookAndFeelKind::Office2003);
     cx_hint_style_ = &components_->Create<ui::HintStyleController>("cxHintStyle");
+    img_list_16_ = &components_->Create<ui::ImageList>("ImgList_16");
+    img_list_16_->SetSize(16, 16);
+    img_list_24_ = &components_->Create<ui::ImageList>("ImgList_24");
+    img_list_24_->SetSize(24, 24);
+}
+
+void TCoreDM::FillImageLists() {
+    if (img_list_16_->Count() > 0) return;
+    Handle module = 0;
+    ComPtr<IQMResources> resources;
+    if (IQMLibrary2* library = app_.Library()) {
+        if (Failed(library->GetResourceModule(module))) module = 0;
+        resources = ComPtr<IQMLibrary2>(library).As<IQMResources>();
+    }
+    for (ui::ImageList* list : {img_list_16_, img_list_24_}) {
+        for (int32_t number : kImageListIcons) {
+            const std::string name = "I" + std::to_string(number);
+            std::string data;
+            bool found = false;
+            if (resources && module != 0 &&
+                Succeeded(resources->FindResource(module, kResourceIcon, name, data, found)) &&
+                found && !data.empty())
+                list->Add(name);
+            else
+                list->AddBlank();
+        }
+    }
 }
 
 ui::Style& TCoreDM::StyleByName(std::string_view name) const {

@@ -6,6 +6,7 @@
 #include "data/find_dialog.h"
 #include "data/image_combo_fill.h"
 #include "data/msg_box.h"
+#include "host/resource_store.h"
 #include "platform/text/error.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/choice_properties.h"
@@ -70,6 +71,30 @@ TEST(CoreDMResources, StylesSheetsAndLooks) {
     EXPECT_EQ(dm.cxHintStyle().HintFont, dm.EditFont());
     dm.ApplyEditFonts(false, "黑体", ui::Font{"System", 8}, 3, 12);
     EXPECT_EQ(dm.EditFont().name, "System");
+}
+
+TEST(CoreDMResources, ImageListsTakeTheHostsIconsAndKeepBlanksForMissingOnes) {
+    DataHost host;
+    auto store = std::make_shared<host::ResourceStore>();
+    store->Add("ICON", "I1116", std::string("\0\0\1\0\1\0", 6));
+    store->Add("ICON", "I1140", std::string("\0\0\1\0\1\0", 6));
+    host.ctx->BinaryResources = store;
+    host.ctx->ResourceModule = host::kHostResourceModule;
+    TCoreDM& dm = host.CoreDm();
+    for (ui::ImageList* list : {&dm.ImgList_16(), &dm.ImgList_24()}) {
+        ASSERT_EQ(list->Count(), 31);
+        EXPECT_EQ(list->Image(0).name, "I1116");
+        EXPECT_TRUE(list->Image(1).Blank());  // I1100 is missing: its index stays
+        EXPECT_EQ(list->Image(30).name, "I1140");
+    }
+    EXPECT_EQ(dm.ImgList_24().Width(), 24);
+    dm.FillImageLists();  // already filled: nothing is added
+    EXPECT_EQ(dm.ImgList_16().Count(), 31);
+
+    DataHost bare;
+    bare.ctx->ResourceModule = 0;
+    EXPECT_EQ(bare.CoreDm().ImgList_16().Count(), 31);
+    EXPECT_TRUE(bare.CoreDm().ImgList_16().Image(0).Blank());
 }
 
 TEST(ImageComboFill, ItemsFromRowsAndTheDefaultRow) {
