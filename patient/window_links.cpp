@@ -1,0 +1,10 @@
+#include "patient/window_links.h"
+
+namespace qm {
+
+PatientWindowLinks& PatientLinks() {
+    static PatientWindowLinks links;
+    return links;
+}
+
+}  // namespace qm
