@@ -9,6 +9,7 @@
 
 #include "host/embedded_database.h"
 #include "host/host_application.h"
+#include "host/host_services.h"
 #include "platform/db/connection.h"
 #include "platform/text/error.h"
 #include "platform/text/strings.h"
@@ -59,6 +60,7 @@ HostSession::HostSession(HostOptions options, std::shared_ptr<HostDialogs> dialo
     context_->Dialogs = std::move(dialogs);
     database_path_ = (data / "qmhost.db").string();
     AttachDatabaseFile(*context_, database_path_, options_.DemoData);
+    RegisterHostServices(context_, data.string());
     application_ = MakeHostApplication(context_);
 }
 

@@ -1,0 +1,34 @@
+#include "host/service_settings.h"
+
+#include "platform/text/error.h"
+#include "platform/text/strings.h"
+#include "platform/toolkit/ini_file.h"
+
+namespace qm::host {
+
+ServiceSettings LoadServiceSettings(const std::string& data_dir) {
+    ui::IniFile ini(data_dir + "/Services.ini");
+    ServiceSettings s;
+    s.PrivilegeTrace = ini.ReadBool("Privileges", "Trace", s.PrivilegeTrace);
+    s.PrintCheckUser = ini.ReadBool("Print", "CheckUser", s.PrintCheckUser);
+    s.PosPresent = ini.ReadBool("POS", "Present", s.PosPresent);
+    std::string outcome = ini.ReadString("POS", "Outcome", "Approve");
+    if (SameText(outcome, "Approve"))
+        s.Pos = PosOutcome::Approve;
+    else if (SameText(outcome, "Refuse"))
+        s.Pos = PosOutcome::Refuse;
+    else if (SameText(outcome, "Fail"))
+        s.Pos = PosOutcome::Fail;
+    else
+        throw Error("Services.ini: [POS] Outcome=" + outcome + " 无效 (Approve, Refuse, Fail).");
+    s.PosRefuseText = ini.ReadString("POS", "RefuseText", s.PosRefuseText);
+    s.CardReaderPresent = ini.ReadBool("CardReader", "Present", s.CardReaderPresent);
+    s.CardConsumption = ini.ReadBool("CardReader", "Consumption", s.CardConsumption);
+    s.CardFile = ini.ReadString("CardReader", "CardFile", s.CardFile);
+    s.BillApply = ini.ReadString("Rate", "BillApply", s.BillApply);
+    s.BusinessPassword = ini.ReadString("Rate", "BusinessPassword", "");
+    s.LoginPassword = ini.ReadString("Rate", "LoginPassword", "");
+    return s;
+}
+
+}  // namespace qm::host

@@ -1,0 +1,225 @@
+// The host's simulated devices and components seen directly through their interfaces: the card
+// reader over the card file, identity numbers, receipt batches running out, the batch choice,
+// the business password, and settings that are not understood.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "api/application.h"
+#include "api/components.h"
+#include "api/devices.h"
+#include "api/dialogs.h"
+#include "host/db/database.h"
+#include "host/embedded_database.h"
+#include "host/host_services.h"
+#include "host/receipt_store.h"
+#include "platform/text/error.h"
+
+namespace qm::host {
+namespace {
+
+class AnsweringDialogs : public HostDialogs {
+public:
+    int32_t MessageBox(const IQMMsgInfo& info) override {
+        messages.push_back(info.Message);
+        return kIdOk;
+    }
+    bool InputBox(const std::string&, const std::string& prompt, bool is_masked,
+                  std::string& value) override {
+        prompts.push_back(prompt);
+        masked.push_back(is_masked);
+        if (typed.empty()) return false;
+        value = typed.front();
+        typed.erase(typed.begin());
+        return true;
+    }
+    std::vector<std::string> messages, prompts, typed;
+    std::vector<bool> masked;
+};
+
+class DevicesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> serial{0};
+        folder = std::filesystem::temp_directory_path() /
+                 ("qm_devices_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
+        std::filesystem::create_directories(folder);
+        db = std::make_shared<Connection>("Database=:memory:");
+        db->Open();
+        PrepareDatabase(*db);
+        ctx = MakeDefaultContext(folder.string());
+        ctx->Dialogs = dialogs;
+        AttachDatabaseConnection(*ctx, db);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    void Write(const char* name, const std::string& text) { std::ofstream(folder / name) << text; }
+    void Register() { services = RegisterHostServices(ctx, folder.string()); }
+    template <class I>
+    ComPtr<I> Object(const char* name) {
+        ComPtr<IInterface> object = ctx->Objects.at(name)(0, name);
+        return object.As<I>();
+    }
+    ComPtr<IQMExtention> Rate() {
+        return ctx->Components.at("QM.Rate")(0, "QM.Rate").As<IQMExtention>();
+    }
+
+    std::filesystem::path folder;
+    std::shared_ptr<Connection> db;
+    std::shared_ptr<HostContext> ctx;
+    std::shared_ptr<AnsweringDialogs> dialogs = std::make_shared<AnsweringDialogs>();
+    std::shared_ptr<HostServices> services;
+};
+
+TEST(IdentityNumbers, BirthDateAndSexComeFromTheNumber) {
+    struct Case {
+        const char* number;
+        const char* birth;  // nullptr: not a valid number
+        int32_t sex;
+    } cases[] = {
+        {"11010519491231002X", "1949-12-31", 2},
+        {"11010519491231002x", "1949-12-31", 2},  // a lower-case check character
+        {"110105194912310021", nullptr, 0},       // wrong check character
+        {"110105491231001", "1949-12-31", 1},     // the old fifteen digits
+        {"110105194902300020", nullptr, 0},       // 30 February
+        {"11010519491231", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        std::optional<IdentityNumberInfo> info = ParseIdentityNumber(c.number);
+        ASSERT_EQ(info.has_value(), c.birth != nullptr) << c.number;
+        if (!info) continue;
+        EXPECT_EQ(info->BirthDate.DateText(), c.birth) << c.number;
+        EXPECT_EQ(info->Sex, c.sex) << c.number;
+    }
+    EXPECT_EQ(AgeOn(DateTime::FromDate(1949, 12, 31), DateTime::FromDate(2024, 12, 30)), 74);
+    EXPECT_EQ(AgeOn(DateTime::FromDate(1949, 12, 31), DateTime::FromDate(2024, 12, 31)), 75);
+}
+
+TEST_F(DevicesTest, TheReaderReadsTheCardsOfTheCardFile) {
+    Write("Cards.ini",
+          "[Reader]\nDefault=11010519491231002X\nVBU_Card=88000001\n"
+          "[ID 11010519491231002X]\nName=张三\nSex=2\nNation=汉\nBirthDate=1949-12-31\n"
+          "Address=北京市西城区\nPatientId=7\n"
+          "[Member 88000001]\nPatientId=9\nACF01=2\nBalance=12.50\n");
+    Register();
+    ComPtr<IQMIDCard> reader = Object<IQMIDCard>("IQMIDCard");
+    int32_t result = 0;
+    ASSERT_EQ(reader->OpenDevice("Default", result), kOk);
+    ASSERT_EQ(reader->ReadCard(-1, result), kOk);
+    ASSERT_EQ(result, 1);
+    std::string name, address;
+    int32_t patient = 0;
+    reader->GetName(name);
+    reader->GetAddress(address);
+    reader->GetPatientId(patient);
+    EXPECT_EQ(name + "|" + address + "|" + std::to_string(patient), "张三|北京市西城区|7");
+
+    // A typed number is decoded; a number the file does not know has no name.
+    ASSERT_EQ(reader->ParseIDNumber("110105491231001", -1, result), kOk);
+    EXPECT_EQ(result, 1);
+    reader->GetName(name);
+    int32_t sex = 0;
+    reader->GetSexCode(sex);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(sex, 1);
+
+    ASSERT_EQ(reader->OpenDevice("VBU_Card", result), kOk);
+    ASSERT_EQ(reader->ReadCard(-1, result), kOk);
+    ASSERT_EQ(result, 1);
+    Variant type;
+    Currency balance;
+    reader->GetPatientId(patient);
+    reader->GetCardField("ACF01", type);
+    reader->GetBalance(balance);
+    EXPECT_EQ(patient, 9);
+    EXPECT_EQ(type.AsInteger(), 2);
+    EXPECT_EQ(balance, Currency::Parse("12.5"));
+
+    services->Cards->Insert("VBU_Card", "");  // the card is taken out
+    ASSERT_EQ(reader->ReadCard(-1, result), kOk);
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(DevicesTest, AnExhaustedBatchClosesAndTheNextOneTakesOver) {
+    Register();
+    ReceiptStore store(*ctx);
+    int32_t first = store.AddBatch(5, 3, "A", 1, 2, 4);
+    store.AddBatch(5, 3, "B", 10, 10, 4);
+    EXPECT_EQ(store.CurrentNumber(5, 3), "A0001");
+    EXPECT_EQ(store.Use(5, 3, "A0001", "收款", 1, ""), "");
+    EXPECT_EQ(store.Use(5, 3, "A0002", "作废", 0, ""), "");
+    EXPECT_EQ(store.CurrentNumber(5, 3), "B0010");
+    EXPECT_FALSE(store.MakeCurrent(5, 3, first));  // closed
+    EXPECT_EQ(store.Use(5, 3, "B0010", "收款", 2, ""), "");
+    EXPECT_EQ(store.CurrentNumber(5, 3), "");
+    EXPECT_EQ(store.Check(5, 3, "B0011"), "没有可用的票据，请先领用票据。");
+}
+
+TEST_F(DevicesTest, TheBatchChoiceAsksWhenThereIsMoreThanOne) {
+    Register();
+    ctx->User.UserId = 5;
+    ReceiptStore store(*ctx);
+    store.AddBatch(5, 3, "A", 1, 100);
+    int32_t second = store.AddBatch(5, 3, "B", 1, 100);
+    std::string text = "AAK01=3\r\n";
+    int32_t result = 0;
+    dialogs->typed = {std::to_string(second)};
+    ASSERT_EQ(Rate()->Execute(kRateChooseBatch, 0, text, result), kOk);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(store.CurrentNumber(5, 3), "B00000001");
+    ASSERT_EQ(Rate()->Execute(kRateChooseBatch, 0, text, result), kOk);  // no answer: cancelled
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(store.CurrentNumber(5, 3), "B00000001");
+}
+
+TEST_F(DevicesTest, TheBusinessPasswordIsAskedMaskedAndNeverLogged) {
+    Write("Services.ini", "[Rate]\nBusinessPassword=s3cret\n");
+    Register();
+    struct Case {
+        std::vector<std::string> typed;
+        int32_t result;
+    } cases[] = {{{"s3cret"}, 1}, {{"wrong"}, 0}, {{}, 2}};
+    for (const Case& c : cases) {
+        dialogs->typed = c.typed;
+        std::string text;
+        int32_t result = -1;
+        ASSERT_EQ(Rate()->Execute(kRateVerifyPassword, 0, text, result), kOk);
+        EXPECT_EQ(result, c.result);
+    }
+    EXPECT_EQ(dialogs->masked, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(dialogs->messages, (std::vector<std::string>{"业务密码错误。"}));
+
+    ComPtr<IQMCheckUser> check = Object<IQMCheckUser>("IQMCheckUser");
+    bool ok = false;
+    ASSERT_EQ(check->CheckPassword("WorkPass@s3cret", true, ok), kOk);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(check->CheckPassword("s3cret", true, ok), kOk);  // not the login password
+    EXPECT_FALSE(ok);
+    for (const LogEntry& e : ctx->Log->Entries()) {
+        EXPECT_EQ(e.Text.find("s3cret"), std::string::npos) << e.Action;
+        EXPECT_EQ(e.Text.find("wrong"), std::string::npos) << e.Action;
+    }
+}
+
+TEST_F(DevicesTest, SettingsThatAreNotUnderstoodStopTheStart) {
+    Write("Services.ini", "[POS]\nOutcome=Maybe\n");
+    try {
+        Register();
+        FAIL() << "an unknown outcome must be refused";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Message(), "Services.ini: [POS] Outcome=Maybe 无效 (Approve, Refuse, Fail).");
+    }
+    Write("Services.ini", "");
+    Write("Cards.ini", "[Member 1]\nBalance=abc\n");
+    EXPECT_THROW(Register(), Error);
+}
+
+}  // namespace
+}  // namespace qm::host
