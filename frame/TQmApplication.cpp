@@ -122,8 +122,6 @@ void TQmApplication::CallHandlers(int stage, bool collect_errors) {
 void TQmApplication::SetTerminated(bool terminated) {
     if (terminated == terminated_) return;
     terminated_ = terminated;
-    // The window application's flag is what every modal loop of the module watches.
-    if (terminated && ui::Application::Exists()) ui::App().Terminate();
     WriteLog(2, "QmApplication", "Terminated", "Terminated 终止应用程序接口");
 }
 
