@@ -162,8 +162,24 @@ void TCoreDM::ConfigureConnection() {
         own_connection_->SetConnectionString(std::move(text));
         own_connection_->SetCommandTimeout(static_cast<int>(seconds));
         AttachTraceHandlers();
+        if (!own_connection_->Procedures()) BorrowProcedures();
     }
     SetStandingQueries();
+}
+
+void TCoreDM::BorrowProcedures() {
+    // The embedded database keeps its stored procedures with the connections the host makes;
+    // the module's own connection to the same database runs them from the host's connection
+    // object, which is kept alive for as long as they are used.
+    try {
+        ComPtr<IQMConnection> object = app_.GetConnection().As<IQMConnection>();
+        Connection* host = nullptr;
+        if (!object || Failed(object->GetConnection(host)) || !host || !host->Procedures()) return;
+        own_connection_->SetProcedures(std::shared_ptr<const ProcedureRegistry>(
+            host->Procedures(), [keep = object](const ProcedureRegistry*) {}));
+    } catch (const Error&) {
+        // A host without a connection object of its own: the database has the procedures.
+    }
 }
 
 void TCoreDM::DetachConnection() {

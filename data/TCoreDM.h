@@ -67,8 +67,9 @@ public:
 
     // The package's set-up from the host: connection mode 1 shares the host's connection
     // object (no trace handlers on it); otherwise the host's connection text with the command
-    // time-out of the host setting ".TimeOut" (30 when absent or not a number). The standing
-    // queries get the connection's time-out. Raises when the host's object is not a connection.
+    // time-out of the host setting ".TimeOut" (30 when absent or not a number), running the
+    // embedded database's procedures of the host's connection object. The standing queries get
+    // the connection's time-out. Raises when the host's shared object is not a connection.
     void ConfigureConnection();
     // Drops a shared connection object of the host (at the package's release); the module's
     // own connection stays.
@@ -214,6 +215,7 @@ private:
     // connection to put back.
     Connection* Route(Query& query);
     void EnsureOpen(Connection& connection);
+    void BorrowProcedures();
     void AttachTraceHandlers();
     void OnConnectionError(const DbError& error);
     void StandardRun(Query& query, int log_level, const std::string& remark, bool log_before,

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "data/debug_script.h"
+#include "host/embedded_database.h"
 #include "platform/text/error.h"
 #include "tests/data/data_fixture.h"
 
@@ -155,6 +156,24 @@ TEST(CoreDMConnection, OwnConnectionTakesTheHostsTextAndTimeOut) {
         EXPECT_EQ(dm.NewQuery(true)->CommandTimeout(), c.expected);
         EXPECT_FALSE(dm.SharesHostConnection());
     }
+}
+
+TEST(CoreDMConnection, AnOwnConnectionToTheHostsDatabaseFileRunsItsProcedures) {
+    namespace fs = std::filesystem;
+    fs::path file = fs::temp_directory_path() / ("qm_d1_own_" + std::to_string(::getpid()) + ".db");
+    fs::remove(file);
+    {
+        DataHost host;
+        host::AttachDatabaseFile(*host.ctx, file.string(), false);
+        TCoreDM& dm = host.CoreDm();
+        ASSERT_FALSE(dm.SharesHostConnection());
+        dm.SaveUserParameter(100, 104004, 7, 1, 0, "默认病区", "5", "");
+        MemTable table;
+        dm.LoadUserParameters(table, 100, 104004, 7);
+        EXPECT_EQ(table.RecordCount(), 1);
+        EXPECT_EQ(host.LogWith("SQL执行").size(), 2u);  // the trace of the module's own connection
+    }
+    fs::remove(file);
 }
 
 TEST(CoreDMConnection, ASharedConnectionHasNoTraceAndIsDroppedOnDetach) {
