@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <nlohmann/json.hpp>
@@ -155,16 +156,28 @@ ui::GridTableView& ViewOf(ui::Component& c) {
     throw Error("Component " + c.Name() + " is no grid");
 }
 
-void FocusRecord(HostInput& input, ui::GridTableView& view, int record) {
+// Focuses a shown row (its position among the rows a description lists) or, with "record",
+// a record of the view's table, as a click on it does.
+void FocusRow(HostInput& input, ui::GridTableView& view, const json& message) {
     ui::Grid* grid = view.GetGrid();
     if (!grid) throw Error("View " + view.Name() + " belongs to no grid");
     input.CheckReachable(*grid);
     if (grid->ActiveView() != &view) throw Error("View " + view.Name() + " is not the grid's active view");
-    if (record < 0 || record >= view.RecordCount())
-        throw Error("View " + view.Name() + " has no record " + std::to_string(record));
+    bool by_record = message.contains("record");
+    int64_t index = Integer(message, by_record ? "record" : "row");
+    if (by_record) {
+        const std::vector<int>& records = view.Records();
+        if (std::find(records.begin(), records.end(), index) == records.end())
+            throw Error("View " + view.Name() + " shows no record " + std::to_string(index));
+    } else if (index < 0 || index >= view.RowCount()) {
+        throw Error("View " + view.Name() + " has no row " + std::to_string(index));
+    }
     if (!grid->ContainsFocus() && !input.Focus(*grid))
         throw Error("Grid " + grid->Name() + " could not take the focus");
-    input.Deliver([&] { view.SetFocusedRecordIndex(record); });
+    input.Deliver([&] {
+        if (by_record) view.SetFocusedRecordIndex(static_cast<int>(index));
+        else view.SetFocusedRowIndex(static_cast<int>(index));
+    });
 }
 
 // The result a message box's button gives: its number, or the caption or name of a button.
@@ -297,8 +310,7 @@ json AutomationProtocol::Dispatch(const std::string& op, const json& m) {
         return {{"moved", input.Focus(FindControl<ui::WinControl>(m))}};
     }
     if (op == "focus_row") {
-        FocusRecord(input, ViewOf(FindControl<ui::Component>(m)),
-                    static_cast<int>(Integer(m, "row")));
+        FocusRow(input, ViewOf(FindControl<ui::Component>(m)), m);
         return json::object();
     }
     if (op == "select_tab") {
@@ -318,7 +330,7 @@ json AutomationProtocol::Dispatch(const std::string& op, const json& m) {
         if (m.contains("control")) grid = &FindControl<ui::Component>(m);
         else if (auto grids = window.ComponentsOf<ui::Grid>(true); !grids.empty()) grid = grids.front();
         if (!grid) throw Error("Window " + window.ClassName() + " has no list to pick from");
-        FocusRecord(input, ViewOf(*grid), static_cast<int>(Integer(m, "row")));
+        FocusRow(input, ViewOf(*grid), m);
         for (ui::Button* b : window.ComponentsOf<ui::Button>(true)) {
             if (b->Default() && b->Showing() && b->EnabledInChain()) {
                 input.Click(*b);

@@ -238,6 +238,11 @@ TEST_F(CasePackageTest, DialogsAnswerOneAfterOkAndTwoAfterCancelAndAreGoneAfterw
         EXPECT_FALSE(Exists(shown)) << c.class_name;
         EXPECT_TRUE(package.OpenForms().empty()) << c.class_name;
     }
+
+    // Show mode 1 makes a child window modal too; it goes once it closes.
+    ui.OnModalOnce("TFrmQMPatient_BAQ1", [](ui::Form& form) { form.Close(); });
+    EXPECT_EQ(Execute(302, 1).result, kExecNotHandled);
+    EXPECT_TRUE(ModuleWindows().empty());
 }
 
 TEST_F(CasePackageTest, FailuresAnswerThreeWithTheirMessageAndLeaveNoWindow) {

@@ -153,13 +153,19 @@ TEST_F(AutomationTest, TheInputBoxTakesTypedTextAndHidesAMaskedOne) {
 TEST_F(AutomationTest, RowsAreFocusedAndPickedInALookupList) {
     NameList& list = ui::Form::Make<NameList>(nullptr);
     source.pending = {{{"op", "focus_row"}, {"control", "cg_List"}, {"row", 1}},
+                      {{"op", "windows"}, {"window", "NameList"}},
                       {{"op", "focus_row"}, {"control", "cg_List"}, {"row", 9}},
+                      {{"op", "focus_row"}, {"control", "tv_List"}, {"record", 0}},
                       {{"op", "pick"}, {"row", 2}}};
     EXPECT_EQ(list.ShowModal(), ui::mr::Ok);
-    ASSERT_EQ(source.answers.size(), 3u);
-    EXPECT_TRUE(source.answers[0]["ok"].get<bool>()) << source.answers[0].dump();
-    EXPECT_FALSE(source.answers[1]["ok"].get<bool>());
-    EXPECT_TRUE(source.answers[2]["ok"].get<bool>()) << source.answers[2].dump();
+    ASSERT_EQ(source.answers.size(), 5u);
+    for (size_t i : {0u, 1u, 3u, 4u}) EXPECT_TRUE(source.answers[i]["ok"].get<bool>()) << source.answers[i].dump();
+    EXPECT_FALSE(source.answers[2]["ok"].get<bool>());
+
+    // The list as a client reads it: rows of cell texts and the focused row.
+    std::string described = source.answers[1].dump();
+    EXPECT_NE(described.find(R"([["张三"],["李四"],["王五"]])"), std::string::npos) << described;
+    EXPECT_NE(described.find(R"("focused_row":"1")"), std::string::npos) << described;
     EXPECT_EQ(list.view->FocusedRecordIndex(), 2);
     delete &list;
 }
