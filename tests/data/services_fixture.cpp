@@ -1,0 +1,87 @@
+#include "tests/data/services_fixture.h"
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "data/TCommonPOS.h"
+#include "data/TCoreDM.h"
+#include "data/TPrintPackage.h"
+#include "data/TQMInvoice.h"
+#include "data/TQMPrivileges.h"
+#include "frame/TQmApplication.h"
+#include "host/db/database.h"
+#include "host/embedded_database.h"
+#include "host/host_application.h"
+
+namespace qm::testing {
+
+int32_t QueuedDialogs::MessageBox(const IQMMsgInfo& info) {
+    messages.push_back(info);
+    return kIdOk;
+}
+
+bool QueuedDialogs::InputBox(const std::string&, const std::string&, bool is_masked,
+                             std::string& value) {
+    masked.push_back(is_masked);
+    if (typed.empty()) return false;
+    value = typed.front();
+    typed.pop_front();
+    return true;
+}
+
+ServicesHost::ServicesHost(const std::string& services_ini, const std::string& cards_ini) {
+    static std::atomic<int> serial{0};
+    folder = std::filesystem::temp_directory_path() /
+             ("qm_services_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
+    std::filesystem::create_directories(folder);
+    if (!services_ini.empty()) std::ofstream(folder / "Services.ini") << services_ini;
+    if (!cards_ini.empty()) std::ofstream(folder / "Cards.ini") << cards_ini;
+
+    db = std::make_shared<Connection>("Database=:memory:");
+    db->Open();
+    host::DatabaseOptions options;
+    options.demo_data = true;
+    host::PrepareDatabase(*db, options);
+    ctx = host::MakeDefaultContext(folder.string());
+    ctx->Paths.WorkFolder = (folder / "Work").string();
+    ctx->Dialogs = dialogs;
+    host::AttachDatabaseConnection(*ctx, db);
+    services = host::RegisterHostServices(ctx, folder.string());
+
+    TQmApplication& app = QmApplication();
+    app.SetHostApplication(host::MakeHostApplication(ctx));
+    app.SetModuleName("Qm.Patient");
+    app.RegisterLifecycleHandler(&CoreDMLifecycle);
+    app.RegisterLifecycleHandler(&PrintPackageLifecycle);
+    app.RegisterLifecycleHandler(&PrivilegesLifecycle);
+    app.RegisterLifecycleHandler(&InvoiceLifecycle);
+    app.Initialize();
+    CoreDM().ConfigureConnection();
+}
+
+ServicesHost::~ServicesHost() {
+    TQmApplication& app = QmApplication();
+    app.Finalize();
+    app.SetHostApplication(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+std::vector<std::string> ServicesHost::LogWith(const std::string& action) const {
+    std::vector<std::string> found;
+    for (const host::LogEntry& e : ctx->Log->Entries())
+        if (e.Action == action) found.push_back(e.Source + "|" + e.Text);
+    return found;
+}
+
+std::string ServicesHost::ReadFile(const std::string& path) const {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace qm::testing
