@@ -1,0 +1,112 @@
+// The patient list and editor in the host program, through the automation protocol: a patient
+// registered today is edited from the list, saved, and seen changed in the list and in the
+// database.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/db/database.h"
+#include "platform/db/connection.h"
+#include "tests/e2e/host_process.h"
+
+namespace qm::testing {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+class DataFolder {
+public:
+    DataFolder() {
+        std::string pattern = (fs::temp_directory_path() / "qmhost-patient-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~DataFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// The host's database, made before the host starts, with one patient in hospital registered
+// now (the list shows the registrations of the last week).
+void PrepareDatabase(const fs::path& folder) {
+    std::unique_ptr<Connection> db = host::OpenHostDatabase((folder / "qmhost.db").string());
+    for (const char* sql : {
+             "INSERT OR REPLACE INTO ABW1 (ABW01, ABW02) VALUES ('1', '男'), ('2', '女')",
+             "INSERT OR REPLACE INTO BCK1 (BCK01, BCK01A, BCK02, BCK03, BCK04) VALUES "
+             "(990, -1, 'E990', '测试病区组', 0), (991, 990, 'E991', '测试病区', 2)",
+             "INSERT INTO VAA1 (VAA01, VAA03, VAA05, ABW01, VAA10, AAU01, BDP02, VAA34, VAA61, VAA75) VALUES "
+             "(990001, 'E990001', '周九', '1', 45, 'Y', '普通病人', '0571-5555555', 0, "
+             "strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))",
+             "INSERT INTO VAE1 (VAE01, VAA01, VAE04, VAE44, VAE19, BCK01C, VAE11) VALUES "
+             "(990001, 990001, 0, 2, 1, 991, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))",
+         }) {
+        db->Execute(sql);
+    }
+}
+
+const json* FindNamed(const json& node, const std::string& name) {
+    if (node.is_object() && node.value("name", "") == name) return &node;
+    if (node.is_object() && node.contains("children"))
+        for (const json& child : node["children"])
+            if (const json* found = FindNamed(child, name)) return found;
+    return nullptr;
+}
+
+// Whether a row of the list shows the text in one of its cells.
+bool ListShows(HostProcess& host, const std::string& text) {
+    json window = host.Call({{"op", "windows"}, {"window", "TFrmQMPatient_VAA1"}})["window"];
+    const json* view = FindNamed(window, "PatInfo");
+    if (!view || !view->contains("rows")) return false;
+    for (const json& row : (*view)["rows"])
+        for (const json& cell : row)
+            if (cell == text) return true;
+    return false;
+}
+
+TEST(PatientEndToEnd, APatientEditedFromTheListIsSavedAndShown) {
+    DataFolder data;
+    PrepareDatabase(data.Path());
+    HostProcess host(QMHOST_PATH, {"--automation", "--data", data.Path().string(), "--module", QMPATIENT_PATH});
+    ASSERT_EQ(host.Receive().value("event", ""), "ready");
+
+    json opened = host.Call({{"op", "execute"}, {"command", 300}});
+    ASSERT_EQ(opened["result"], 1) << opened.dump();
+    ASSERT_TRUE(ListShows(host, "周九"));
+
+    ASSERT_TRUE(host.Call({{"op", "focus_row"}, {"control", "PatInfo"}, {"row", 0}})["ok"].get<bool>());
+    host.Send({{"id", "edit"}, {"op", "click"}, {"control", "Action_Edit"}});
+    json editor = host.Receive();
+    ASSERT_EQ(editor.value("event", ""), "modal") << editor.dump();
+    EXPECT_EQ(editor["window"]["class"], "TfrmQMPatient_VAA1_New");
+
+    // The name row has the focus; typing adds to the name.
+    ASSERT_TRUE(host.Call({{"op", "chars"}, {"text", "华"}})["ok"].get<bool>());
+    host.Send({{"id", "save"}, {"op", "key"}, {"keys", "F5"}});
+    json box = host.Receive();
+    ASSERT_EQ(box.value("event", ""), "modal") << box.dump();
+    EXPECT_EQ(box["window"]["message_box"]["text"], "操作成功！");
+    ASSERT_TRUE(host.Call({{"op", "answer"}, {"button", "OK"}})["ok"].get<bool>());
+    std::vector<json> answers{host.Receive(), host.Receive()};
+    for (const json& a : answers) EXPECT_TRUE(a.value("ok", false)) << a.dump();
+
+    json stored = host.Call({{"op", "query"}, {"sql", "SELECT VAA05, VAA34 FROM VAA1 WHERE VAA01 = 990001"}});
+    ASSERT_TRUE(stored["ok"].get<bool>()) << stored.dump();
+    EXPECT_EQ(stored["rows"], json::parse(R"([["周九华", "0571-5555555"]])"));
+    EXPECT_TRUE(ListShows(host, "周九华")) << "the list was reloaded";
+    EXPECT_TRUE(host.Call({{"op", "quit"}})["ok"].get<bool>());
+    EXPECT_EQ(host.Wait(), 0);
+}
+
+}  // namespace
+}  // namespace qm::testing
