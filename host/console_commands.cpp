@@ -42,9 +42,10 @@ json WindowRef(const std::string& word) {
 }
 
 void PrintTree(std::ostringstream& out, const json& node, int depth) {
-    out << std::string(static_cast<size_t>(depth) * 2, ' ') << node.value("kind", "");
-    if (node.contains("name")) out << ' ' << node["name"].get<std::string>();
-    out << " (" << node.value("class", "") << ')';
+    out << std::string(static_cast<size_t>(depth) * 2, ' ');
+    if (node.contains("kind")) out << node["kind"].get<std::string>() << ' ';
+    if (node.contains("name")) out << node["name"].get<std::string>() << ' ';
+    out << '(' << node.value("class", "") << ')';
     if (node.contains("caption")) out << " \"" << node["caption"].get<std::string>() << '"';
     if (node.contains("value")) out << " = " << node["value"].get<std::string>();
     if (node.contains("handle")) out << " handle " << node["handle"].dump();
@@ -132,6 +133,8 @@ std::string ConsoleText(const json& answer) {
         for (const json& e : answer["entries"])
             out << e.value("time", "") << ' ' << e.value("level", 0) << ' ' << e.value("source", "")
                 << ' ' << e.value("action", "") << ' ' << e.value("text", "") << '\n';
+    } else if (answer.size() == 1 || (answer.size() == 2 && answer.contains("id"))) {
+        out << "ok\n";
     } else {
         out << answer.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
     }
