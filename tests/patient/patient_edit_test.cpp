@@ -180,6 +180,20 @@ TEST(PatientEditor, TheIdentityNumberFillsTheRecordFromTheReader) {
     });
 }
 
+TEST(PatientEditor, CtrlNReadsTheIdentityCardOnTheReader) {
+    PatientHost host(1, "[Reader]\nDefault=330106198807051224\n"
+                        "[ID 330106198807051224]\nName=周小梅\nSex=2\nNation=回族\nBirthDate=1988-07-05\n");
+    Edit(host, kZhangSan, [&](Editor& w) {
+        host.ui.PressKey("Ctrl+N");
+        EXPECT_EQ(w.kbm_PatInfo.State(), DataSetState::Browse) << "posted";
+        for (auto [field, value] : {std::pair{"VAA05", "周小梅"}, {"VAA15", "330106198807051224"},
+                                    {"VAA12", "1988-07-05"}, {"ABW01", "2"}, {"ABQ02", "回族"}})
+            EXPECT_EQ(Text(w, field), value) << field;
+        EXPECT_EQ(Text(w, "ABBRP"), "ZXM") << "the initials follow the name on every post";
+        w.Close();
+    });
+}
+
 TEST(PatientEditor, RequiredRowsAndTakenMemberCardsStopTheSave) {
     PatientHost host;
     const ui::ModalResult result = Edit(host, kZhangSan, [&](Editor& w) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "data/TCoreDM.h"
 #include "frame/TQmApplication.h"
@@ -71,7 +72,9 @@ const char* const kPatients[] = {
 
 }  // namespace
 
-PatientHost::PatientHost(int32_t user_id) : folder(NewFolder()), ctx(host::MakeDefaultContext(folder)) {
+PatientHost::PatientHost(int32_t user_id, const std::string& cards)
+    : folder(NewFolder()), ctx(host::MakeDefaultContext(folder)) {
+    if (!cards.empty()) std::ofstream(folder + "/Cards.ini") << cards;
     ctx->Paths.WorkFolder = folder + "/Work";
     ctx->User.UserId = user_id;
     if (user_id != 1) ctx->User.UserName = "护士甲";

@@ -34,8 +34,9 @@ inline constexpr int32_t kWard11 = 11;
 inline constexpr int32_t kWard12 = 12;
 
 struct PatientHost {
-    // `user_id` 1 is the administrator, who holds every program and right.
-    explicit PatientHost(int32_t user_id = 1);
+    // `user_id` 1 is the administrator, who holds every program and right. `cards` is the
+    // card reader's file of cards (host/card_file.h).
+    explicit PatientHost(int32_t user_id = 1, const std::string& cards = {});
     ~PatientHost();
 
     // Executes a command of the package; answers its result (1 opened, 2 closed modally, 3
