@@ -175,6 +175,10 @@ TEST_F(CasePackageTest, ExecutingAnOpenCommandAgainReactivatesItsWindowWithTheNe
     EXPECT_EQ(window->GetBorderStyle(), ui::BorderStyle::None);  // embedded, host shows no border
     EXPECT_EQ(window->CommandNo(), 300);
     EXPECT_EQ(window->ProgramNo(), 300);
+    EXPECT_EQ(package.FindOpenForm("TFrmQMPatient_VAA1"), window);
+    EXPECT_EQ(package.FindOpenForm("TFRMQMPATIENT_VAA1"), nullptr);  // class names match exactly
+    package.AddOpenForm(window);
+    EXPECT_EQ(package.OpenForms().size(), 1u);
 
     // Minimised child windows hide; the command shows the same window again.
     window->Perform(ui::msgs::SysCommand, ui::syscmd::Minimize);
