@@ -1,7 +1,7 @@
 #include "patient/TFrmQMPatient_VAA1.h"
 
-#include <algorithm>
-#include <vector>
+#include <memory>
+#include <string>
 
 #include "data/ReportQuery.h"
 #include "data/TCoreDM.h"
@@ -52,12 +52,13 @@ std::string TextOf(const MemTable& table, const char* field) {
 }  // namespace
 
 // Command 300 opens this window instead of a stand-in once the library is loaded.
-[[maybe_unused]] const FormClass& kTFrmQMPatient_VAA1Class = RegisterFormClass(FormClassOf<TFrmQMPatient_VAA1>("TFrmQMPatient_VAA1"));
+[[maybe_unused]] const FormClass& kTFrmQMPatient_VAA1Class =
+    RegisterFormClass(FormClassOf<TFrmQMPatient_VAA1>("TFrmQMPatient_VAA1"));
 
 TFrmQMPatient_VAA1::TFrmQMPatient_VAA1(ui::Component* owner) : TCForm(owner) {}
 
 TFrmQMPatient_VAA1::~TFrmQMPatient_VAA1() {
-    // The handlers refer to the window's controls; the tables outlive them by a little.
+    // The tables go before the controls they feed: no row handler may run meanwhile.
     kbm_Patient.AfterScroll = nullptr;
 }
 
@@ -73,8 +74,8 @@ void TFrmQMPatient_VAA1::LoadDesign() {
 
     // The registration window is fixed now: a window left open over midnight keeps it.
     today_ = CoreDM().WorkstationNow().DateOnly();
-    date_condition_ = " and VAA75 between '" + DateText(today_.AddDays(-7)) + " 00:00:00" + "'" + " and " + "'" +
-                      DateText(today_) + " 23:59:59" + "'";
+    date_condition_ = " and VAA75 between '" + DateText(today_.AddDays(-7)) + " 00:00:00" + "'" +
+                      " and " + "'" + DateText(today_) + " 23:59:59" + "'";
 
     ctree_Dept->FullExpand();
     cg_Patient->OnActiveTabChanged = [this](ui::Grid&, ui::GridLevel*) { TabChanged(); };
@@ -100,7 +101,8 @@ void TFrmQMPatient_VAA1::CreateGrid() {
 
     PatInfo = &cg_Patient->CreateView("PatInfo");
     PatInfo->SetDataSource(&ds_Patient);
-    PatInfo->OptionsData() = {.editing = false, .inserting = false, .deleting = false, .appending = false};
+    PatInfo->OptionsData() = {
+        .editing = false, .inserting = false, .deleting = false, .appending = false};
     PatInfo->OptionsView().indicator = true;
     PatInfo->OptionsView().indicator_row_numbers = true;
     PatInfo->OptionsView().group_by_box = false;
@@ -113,18 +115,23 @@ void TFrmQMPatient_VAA1::CreateGrid() {
         const char* caption;
     };
     static const Column kColumns[] = {
-        {"VAA01", "病人ID"},     {"VAE44", "状态"},     {"VAA04", "住院号"},     {"VAA03", "门诊号"},
-        {"VAA05", "姓名"},       {"ABW01", "性别"},     {"VAA10", "年龄"},       {"BDP02", "病人类别"},
-        {"ABC02", "费别"},       {"ABJ01", "医疗付款方式"}, {"IAK05", "医保号"},  {"IAA01", "险类"},
-        {"InWard", "住院病区"},  {"InDept", "住院科室"}, {"BCQ04", "床号"},      {"VAE11", "入院时间"},
-        {"ABK02", "住院目的"},   {"VAE19", "住院次数"}, {"VAA12", "出生日期"},   {"ACC02", "国籍"},
-        {"ABQ02", "民族"},       {"VAA31", "区域"},     {"VAA38", "学历"},       {"AAT02", "职业"},
-        {"ACM02", "身份"},       {"VAA15", "身份证号"}, {"VAA34", "电话"},       {"VAA33", "现住地址"},
-        {"BDX02", "了解途径"},   {"VAA47", "工作单位"}, {"VAA75", "登记时间"},   {"VAE26", "出院时间"},
-        {"VAA64", "备注"},       {"VAC46", "备注"},     {"VAE83", "备注"},
+        {"VAA01", "病人ID"},       {"VAE44", "状态"},      {"VAA04", "住院号"},
+        {"VAA03", "门诊号"},       {"VAA05", "姓名"},      {"ABW01", "性别"},
+        {"VAA10", "年龄"},         {"BDP02", "病人类别"},  {"ABC02", "费别"},
+        {"ABJ01", "医疗付款方式"}, {"IAK05", "医保号"},    {"IAA01", "险类"},
+        {"InWard", "住院病区"},    {"InDept", "住院科室"}, {"BCQ04", "床号"},
+        {"VAE11", "入院时间"},     {"ABK02", "住院目的"},  {"VAE19", "住院次数"},
+        {"VAA12", "出生日期"},     {"ACC02", "国籍"},      {"ABQ02", "民族"},
+        {"VAA31", "区域"},         {"VAA38", "学历"},      {"AAT02", "职业"},
+        {"ACM02", "身份"},         {"VAA15", "身份证号"},  {"VAA34", "电话"},
+        {"VAA33", "现住地址"},     {"BDX02", "了解途径"},  {"VAA47", "工作单位"},
+        {"VAA75", "登记时间"},     {"VAE26", "出院时间"},  {"VAA64", "备注"},
+        {"VAC46", "备注"},         {"VAE83", "备注"},
     };
     for (const Column& c : kColumns) {
-        PatInfo->AddColumn({.name = std::string("col_") + c.field, .field = c.field, .caption = c.caption,
+        PatInfo->AddColumn({.name = std::string("col_") + c.field,
+                            .field = c.field,
+                            .caption = c.caption,
                             .visible = std::string(c.field) != "VAA01"});
     }
 
@@ -137,8 +144,11 @@ void TFrmQMPatient_VAA1::CreateGrid() {
     pay.SetKeyFieldNames("ABJ01");
     pay.SetListFieldNames("ABJ02");
 
-    ui::SummaryItem& caption = PatInfo->AddFooterSummary(&Get<ui::GridColumn>("col_VAA01"), ui::SummaryKind::None, "共有病人:");
-    caption.OnGetText = [](const ui::SummaryItem& item, const Variant&, std::string& text) { text = item.Format(); };
+    ui::SummaryItem& caption = PatInfo->AddFooterSummary(&Get<ui::GridColumn>("col_VAA01"),
+                                                         ui::SummaryKind::None, "共有病人:");
+    caption.OnGetText = [](const ui::SummaryItem& item, const Variant&, std::string& text) {
+        text = item.Format();
+    };
     PatInfo->AddFooterSummary(&Get<ui::GridColumn>("col_VAA04"), ui::SummaryKind::Count, "0位");
 
     // Every tab shows the same view; a tab is known by its position only.
@@ -167,7 +177,8 @@ void TFrmQMPatient_VAA1::CreateWardTree() {
     ctree_Dept->SetRootValue(Variant(-1));
     ctree_Dept->AddColumn({.name = "tcol_BCK03", .field = "BCK03", .caption = "病区列表"});
     ctree_Dept->SetDataSource(&ds_Ward);
-    ctree_Dept->OnGetNodeImageIndex = [](ui::TreeList&, ui::TreeNode& node, ui::NodeImageKind, int& index) {
+    ctree_Dept->OnGetNodeImageIndex = [](ui::TreeList&, ui::TreeNode& node, ui::NodeImageKind,
+                                         int& index) {
         index = node.HasChildren() || node.expanded ? kImageParentNode : kImageLeafNode;
     };
     ctree_Dept->OnClick = [this](ui::Control&) { WardClicked(); };
@@ -181,42 +192,81 @@ void TFrmQMPatient_VAA1::CreateCommands() {
     auto add = [this](ui::ActionDef spec) -> ui::Action* { return &ActionList1->Add(spec); };
 
     // 登记 only notes the chosen ward as the current one.
-    Action_Add = add({.name = "Action_Add", .caption = "登记", .visible = false,
+    Action_Add = add({.name = "Action_Add",
+                      .caption = "登记",
+                      .visible = false,
                       .on_execute = [this](ui::Action&) { current_ward_ = WardOfTreeRow(); }});
-    Action_Edit = add({.name = "Action_Edit", .caption = "修改", .on_execute = [this](ui::Action&) { EditPatient(); }});
+    Action_Edit = add({.name = "Action_Edit", .caption = "修改", .on_execute = [this](ui::Action&) {
+                           EditPatient();
+                       }});
     Action_Delete = add({.name = "Action_Delete", .caption = "删除", .visible = false});
-    Action_Filter = add({.name = "Action_Filter", .caption = "过滤", .on_execute = [this](ui::Action&) { FilterByWard(); }});
+    Action_Filter =
+        add({.name = "Action_Filter", .caption = "过滤", .on_execute = [this](ui::Action&) {
+                 FilterByWard();
+             }});
     Action_Special = add({.name = "Action_Special", .caption = "特殊病人"});
-    Action_ChangePat = add({.name = "Action_ChangePat", .caption = "转为住院病人",
+    Action_ChangePat = add({.name = "Action_ChangePat",
+                            .caption = "转为住院病人",
                             .on_execute = [this](ui::Action&) { TakeIntoHospital(); }});
-    Action_Merage = add({.name = "Action_Merage", .caption = "病人合并", .on_execute = [this](ui::Action&) { OpenMerge(); }});
-    Action_Stop = add({.name = "Action_Stop", .caption = "停用病人", .on_execute = [this](ui::Action&) { WithdrawPatient(); }});
-    Action_Card = add({.name = "Action_Card", .caption = "病人卡片", .on_execute = [this](ui::Action&) { OpenInformation(); }});
-    Action_Find = add({.name = "Action_Find", .caption = "查找", .on_execute = [this](ui::Action&) { FindInList(); }});
-    Action_Assure = add({.name = "Action_Assure", .caption = "担保", .on_execute = [this](ui::Action&) { OpenGuarantees(); }});
+    Action_Merage =
+        add({.name = "Action_Merage", .caption = "病人合并", .on_execute = [this](ui::Action&) {
+                 OpenMerge();
+             }});
+    Action_Stop =
+        add({.name = "Action_Stop", .caption = "停用病人", .on_execute = [this](ui::Action&) {
+                 WithdrawPatient();
+             }});
+    Action_Card =
+        add({.name = "Action_Card", .caption = "病人卡片", .on_execute = [this](ui::Action&) {
+                 OpenInformation();
+             }});
+    Action_Find = add({.name = "Action_Find", .caption = "查找", .on_execute = [this](ui::Action&) {
+                           FindInList();
+                       }});
+    Action_Assure =
+        add({.name = "Action_Assure", .caption = "担保", .on_execute = [this](ui::Action&) {
+                 OpenGuarantees();
+             }});
 
     BarManager1 = &Create<ui::BarManager>("BarManager1");
     ui::BarManager& bars = *BarManager1;
-    auto button = [&bars](ui::BarItemDef spec) -> ui::BarButton* { return &bars.Add<ui::BarButton>(spec); };
+    auto button = [&bars](ui::BarItemDef spec) -> ui::BarButton* {
+        return &bars.Add<ui::BarButton>(spec);
+    };
     ui::BarButton* add_button = button({.name = "btn_Add", .action = Action_Add});
     ui::BarButton* edit_button = button({.name = "btn_Edit", .action = Action_Edit});
     ui::BarButton* delete_button = button({.name = "btn_Delete", .action = Action_Delete});
     ui::BarButton* filter_button = button({.name = "btn_Filter", .action = Action_Filter});
     // F5 works although the button never shows.
-    Btn_Refresh = button({.name = "Btn_Refresh", .caption = "刷新", .shortcut = "F5", .visible = false,
+    Btn_Refresh = button({.name = "Btn_Refresh",
+                          .caption = "刷新",
+                          .shortcut = "F5",
+                          .visible = false,
                           .on_click = [this](ui::BarItem&) { RefreshList(); }});
-    ui::BarButton* print = button({.name = "btn_Print", .caption = "打印报表", .shortcut = "Ctrl+V", .visible = false});
-    ui::BarButton* preview = button({.name = "btn_Preview", .caption = "预览报表", .shortcut = "Ctrl+P", .visible = false});
-    ui::BarButton* design = button({.name = "btn_Design", .caption = "设计报表", .shortcut = "Ctrl+D", .visible = false});
-    ui::BarButton* formats = button({.name = "btn_ReportFormat", .caption = "报表格式", .visible = false});
-    ui::BarSubItem& reports = bars.Add<ui::BarSubItem>(
-        {.name = "sub_Report", .caption = "报表", .visible = false, .items = {print, preview, design, formats}});
-    Btn_Close = button({.name = "Btn_Close", .caption = "关闭", .shortcut = "Ctrl+Y",
+    ui::BarButton* print = button(
+        {.name = "btn_Print", .caption = "打印报表", .shortcut = "Ctrl+V", .visible = false});
+    ui::BarButton* preview = button(
+        {.name = "btn_Preview", .caption = "预览报表", .shortcut = "Ctrl+P", .visible = false});
+    ui::BarButton* design = button(
+        {.name = "btn_Design", .caption = "设计报表", .shortcut = "Ctrl+D", .visible = false});
+    ui::BarButton* formats =
+        button({.name = "btn_ReportFormat", .caption = "报表格式", .visible = false});
+    ui::BarSubItem& reports =
+        bars.Add<ui::BarSubItem>({.name = "sub_Report",
+                                  .caption = "报表",
+                                  .visible = false,
+                                  .items = {print, preview, design, formats}});
+    Btn_Close = button({.name = "Btn_Close",
+                        .caption = "关闭",
+                        .shortcut = "Ctrl+Y",
                         .on_click = [this](ui::BarItem&) { Close(); }});
     ui::BarButton* special = button({.name = "btn_Special", .action = Action_Special});
     ui::BarButton* change = button({.name = "btn_ChangePat", .action = Action_ChangePat});
     ui::BarButton* merge = button({.name = "btn_Merage", .action = Action_Merage});
-    btn_InHos = button({.name = "btn_InHos", .caption = "入院登记", .on_click = [this](ui::BarItem&) { AdmitAgain(); }});
+    btn_InHos =
+        button({.name = "btn_InHos", .caption = "入院登记", .on_click = [this](ui::BarItem&) {
+                    AdmitAgain();
+                }});
     ui::BarButton* stop = button({.name = "btn_Stop", .action = Action_Stop});
     btn_CancelStop = button({.name = "btn_CancelStop", .caption = "取消停用", .visible = false});
     ui::BarButton* card = button({.name = "btn_Card", .action = Action_Card});
@@ -225,8 +275,8 @@ void TFrmQMPatient_VAA1::CreateCommands() {
     button({.name = "btn_GridDelete", .caption = "删除表格设置"});
     button({.name = "btn_GridAutoWidth", .caption = "自动宽度"});
     bars.AddBar("Bar1", "工具栏",
-                {add_button, edit_button, delete_button, filter_button, Btn_Refresh, &reports, special, change, merge,
-                 btn_InHos, stop, btn_CancelStop, card, Btn_Close});
+                {add_button, edit_button, delete_button, filter_button, Btn_Refresh, &reports,
+                 special, change, merge, btn_InHos, stop, btn_CancelStop, card, Btn_Close});
 }
 
 void TFrmQMPatient_VAA1::CreateMenus() {
@@ -242,15 +292,19 @@ void TFrmQMPatient_VAA1::CreateMenus() {
                                    {.name = "mi_Special", .action = Action_Special},
                                    {.name = "mi_ChangePat", .action = Action_ChangePat},
                                    {.name = "mi_Merage", .action = Action_Merage},
-                                   {.name = "mi_InHos", .caption = "入院登记",
+                                   {.name = "mi_InHos",
+                                    .caption = "入院登记",
                                     .on_click = [this](ui::MenuItem&) { btn_InHos->Click(); }},
                                    {.name = "mi_Stop", .action = Action_Stop},
                                    {.name = "mi_Card", .action = Action_Card}}});
     menu.Add({.name = "mi_Report", .caption = "报表", .visible = false});
     menu.Add({.name = "mi_Help",
               .caption = "帮助",
-              .items = {{.name = "mi_HelpTopics", .caption = "帮助", .shortcut = "F1"}, {.name = "mi_About", .caption = "关于"}}});
-    menu.Add({.name = "mi_Close", .caption = "关闭", .on_click = [this](ui::MenuItem&) { Btn_Close->Click(); }});
+              .items = {{.name = "mi_HelpTopics", .caption = "帮助", .shortcut = "F1"},
+                        {.name = "mi_About", .caption = "关于"}}});
+    menu.Add({.name = "mi_Close", .caption = "关闭", .on_click = [this](ui::MenuItem&) {
+                  Btn_Close->Click();
+              }});
     SetMenu(mm_Main);
 
     pm_Patient = &Create<ui::PopupMenu>("pm_Patient");
@@ -262,7 +316,8 @@ void TFrmQMPatient_VAA1::CreateMenus() {
 
 void TFrmQMPatient_VAA1::ProgramChanged() {
     if (!Privileges().HasProgram(ProgramNo())) {
-        throw Error(Format("[%s]:没有权限操作[%s].", {Variant(QMUserInfo::UserName()), Variant(Caption())}));
+        throw Error(Format("[%s]:没有权限操作[%s].",
+                           {Variant(QMUserInfo::UserName()), Variant(Caption())}));
     }
     // 转为住院病人 is hidden off its tab; it is judged like the others and then shown only on
     // its tab when the user holds it.
@@ -296,9 +351,11 @@ void TFrmQMPatient_VAA1::ApplyTabLayout(int tab) {
     Get<ui::GridColumn>("col_VAA64").SetVisible(tab == kTabAll);
     Get<ui::GridColumn>("col_VAC46").SetVisible(tab == kTabOutpatients);
     Get<ui::GridColumn>("col_VAE83").SetVisible(inpatient_tab);
-    for (const char* name : {"col_VAA04", "col_VAE19", "col_VAE11", "col_ABK02", "col_InDept", "col_InWard"})
+    for (const char* name :
+         {"col_VAA04", "col_VAE19", "col_VAE11", "col_ABK02", "col_InDept", "col_InWard"})
         Get<ui::GridColumn>(name).SetVisible(tab != kTabOutpatients);
-    Get<ui::GridColumn>("col_VAA03").SetVisible(tab == kTabAll || tab == kTabOutpatients || tab == kTabObservation);
+    Get<ui::GridColumn>("col_VAA03")
+        .SetVisible(tab == kTabAll || tab == kTabOutpatients || tab == kTabObservation);
     Get<ui::GridColumn>("col_VAE44").SetVisible(inpatient_tab);
     ctree_Dept->SetVisible(inpatient_tab);
     btn_InHos->SetVisible(tab == kTabDischarged);
@@ -310,7 +367,8 @@ void TFrmQMPatient_VAA1::RefreshList() {
     const int tab = TabPosition();
     kbm_Patient.SetFiltered(false);
     TCoreDM& dm = CoreDM();
-    dm.OpenSQLToTable(kbm_Patient, dm.FormatScript(kTabScripts[tab], {Variant(date_condition_)}), true, true);
+    dm.OpenSQLToTable(kbm_Patient, dm.FormatScript(kTabScripts[tab], {Variant(date_condition_)}),
+                      true, true);
     if (FiltersByWard(tab) && current_ward_ > 0) {
         kbm_Patient.SetFilter("BCK01C=" + std::to_string(current_ward_));
         kbm_Patient.SetFiltered(true);
@@ -362,8 +420,8 @@ void TFrmQMPatient_VAA1::WardClicked() {
 
 void TFrmQMPatient_VAA1::FilterByWard() {
     current_ward_ = WardOfTreeRow();
-    const std::string params =
-        "BCK01=" + std::to_string(current_ward_) + "\r\n" + "Atype=" + std::to_string(TabPosition());
+    const std::string params = "BCK01=" + std::to_string(current_ward_) + "\r\n" +
+                               "Atype=" + std::to_string(TabPosition());
     kbm_Patient.DisableControls();
     try {
         ReportQuery::Open(kbm_Patient, kPatientQuery, true, params);
@@ -411,7 +469,8 @@ void TFrmQMPatient_VAA1::AdmitAgain() {
 
 void TFrmQMPatient_VAA1::WithdrawPatient() {
     const std::string name = TextOf(kbm_Patient, "VAA05");
-    if (MsgBox("确实要停用病人[" + name + "]的信息吗？", "提示", ui::mb::YesNo | ui::mb::IconQuestion) != ui::mr::Yes)
+    if (MsgBox("确实要停用病人[" + name + "]的信息吗？", "提示",
+               ui::mb::YesNo | ui::mb::IconQuestion) != ui::mr::Yes)
         return;
     try {
         TCoreDM& dm = CoreDM();
@@ -427,11 +486,14 @@ void TFrmQMPatient_VAA1::WithdrawPatient() {
 
 void TFrmQMPatient_VAA1::TakeIntoHospital() {
     const std::string name = TextOf(kbm_Patient, "VAA05");
-    if (MsgBox("确实要将病人" + name + "转为住院病人吗？", "提示", ui::mb::YesNo | ui::mb::IconQuestion) != ui::mr::Yes)
+    if (MsgBox("确实要将病人" + name + "转为住院病人吗？", "提示",
+               ui::mb::YesNo | ui::mb::IconQuestion) != ui::mr::Yes)
         return;
     try {
         TCoreDM& dm = CoreDM();
-        dm.RunSQL(&dm.queCommand(), dm.FormatScript(kStayKindScript, {Variant(kStatusInHospital), Variant(current_patient_)}),
+        dm.RunSQL(&dm.queCommand(),
+                  dm.FormatScript(kStayKindScript,
+                                  {Variant(kStatusInHospital), Variant(current_patient_)}),
                   true);
     } catch (const Abort&) {
         throw;
@@ -440,7 +502,9 @@ void TFrmQMPatient_VAA1::TakeIntoHospital() {
     }
 }
 
-void TFrmQMPatient_VAA1::OpenMerge() { OpenLinked(PatientLinks().OpenMerge, current_patient_, current_admission_); }
+void TFrmQMPatient_VAA1::OpenMerge() {
+    OpenLinked(PatientLinks().OpenMerge, current_patient_, current_admission_);
+}
 
 void TFrmQMPatient_VAA1::OpenInformation() {
     OpenLinked(PatientLinks().OpenInformation, current_patient_, IntegerOf(kbm_Patient, "VAE19"));

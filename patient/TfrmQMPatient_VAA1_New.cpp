@@ -38,7 +38,8 @@ constexpr int32_t kAddressLevel = 3;
 constexpr int32_t kPickerMode = 1572865;
 constexpr int32_t kWorkUnitPickerMode = 1;
 
-constexpr const char* kPhoneMask = R"(((\(\d{3}\))|(\d{3}\-))?(\(0\d{2,3}\)|0\d{2,3}-)?[1-9]\d{6,7})";
+constexpr const char* kPhoneMask =
+    R"(((\(\d{3}\))|(\d{3}\-))?(\(0\d{2,3}\)|0\d{2,3}-)?[1-9]\d{6,7})";
 constexpr const char* kMailMask = R"(\w+@\w+\.\w+)";
 constexpr const char* kIDNumberMask = R"(\d{15}|\d{17}[0-9Xx])";
 
@@ -50,13 +51,16 @@ constexpr int32_t kAgeModeParam = 58;
 // The statement that stores the patient, line by line as the procedure's callers write it.
 constexpr const char* kStoreLine1 = "Declare @Id integer ";
 constexpr const char* kStoreLine2 = "set @id =";
-constexpr const char* kStoreLine3 = "Exec QMPatient_VAA1_Update :XML,@Id out  ,:State, :lVip, :lVBM04, :lBCE01 ";
+constexpr const char* kStoreLine3 =
+    "Exec QMPatient_VAA1_Update :XML,@Id out  ,:State, :lVip, :lVBM04, :lBCE01 ";
 constexpr const char* kStoreLine4 = "Select @Id As VAA01";
 constexpr int kStoreLogLevel = 11;
 
 int32_t IntegerOfText(const std::string& text) {
     int64_t n = 0;
-    return TryParseInteger(Trim(text), n) && n >= INT32_MIN && n <= INT32_MAX ? static_cast<int32_t>(n) : 0;
+    return TryParseInteger(Trim(text), n) && n >= INT32_MIN && n <= INT32_MAX
+               ? static_cast<int32_t>(n)
+               : 0;
 }
 
 std::string FieldText(ComPtr<IQMField> field) {
@@ -114,10 +118,12 @@ void TfrmQMPatient_VAA1_New::LoadLookups() {
         int32_t script;
     };
     const Lookup lookups[] = {
-        {kbm_Sex, ds_Sex, 592},          {kbm_Ageunit, ds_Ageunit, 591},     {kbm_Nation, ds_Nation, 596},
-        {kbm_Bloodtype, ds_Bloodtype, 1339}, {kbm_Marry, ds_Marry, 593},     {kbm_EduLevel, ds_EduLevel, 43},
-        {kbm_NationLi, ds_NationLi, 39}, {kbm_WorkType, ds_WorkType, 594},  {kbm_FeeStyle, ds_FeeStyle, 575},
-        {kbm_Payment, ds_Payment, 553},  {kbm_FamliyRe, ds_FamliyRe, 597},  {kbm_PayStyle, ds_PayStyle, 599},
+        {kbm_Sex, ds_Sex, 592},           {kbm_Ageunit, ds_Ageunit, 591},
+        {kbm_Nation, ds_Nation, 596},     {kbm_Bloodtype, ds_Bloodtype, 1339},
+        {kbm_Marry, ds_Marry, 593},       {kbm_EduLevel, ds_EduLevel, 43},
+        {kbm_NationLi, ds_NationLi, 39},  {kbm_WorkType, ds_WorkType, 594},
+        {kbm_FeeStyle, ds_FeeStyle, 575}, {kbm_Payment, ds_Payment, 553},
+        {kbm_FamliyRe, ds_FamliyRe, 597}, {kbm_PayStyle, ds_PayStyle, 599},
     };
     TCoreDM& dm = CoreDM();
     for (const Lookup& l : lookups) {
@@ -133,7 +139,8 @@ void TfrmQMPatient_VAA1_New::CreateRows() {
     cvg_InHos->SetParent(this);
     cvg_InHos->SetAlign(ui::Align::Client);
     cvg_InHos->SetDataSource(&ds_PatInfo);
-    cvg_InHos->OptionsData() = {.editing = true, .appending = false, .inserting = false, .deleting = false};
+    cvg_InHos->OptionsData() = {
+        .editing = true, .appending = false, .inserting = false, .deleting = false};
     cvg_InHos->OptionsBehavior().always_show_editor = true;
     cvg_InHos->OptionsBehavior().go_to_next_cell_on_enter = true;
     ui::VerticalGrid& g = *cvg_InHos;
@@ -141,10 +148,13 @@ void TfrmQMPatient_VAA1_New::CreateRows() {
     auto category = [&g](const char* name, const char* caption, bool visible = true) {
         return &g.AddCategory({.name = name, .caption = caption, .visible = visible});
     };
-    auto text = [&g](ui::VerticalGridRow* parent, const char* field, const char* caption, int max_length = 0,
-                     ui::Style* style = nullptr) {
-        ui::VerticalGridRow& row = g.AddEditorRow(
-            {.name = std::string("col_") + field, .caption = caption, .field = field, .parent = parent, .header_style = style});
+    auto text = [&g](ui::VerticalGridRow* parent, const char* field, const char* caption,
+                     int max_length = 0, ui::Style* style = nullptr) {
+        ui::VerticalGridRow& row = g.AddEditorRow({.name = std::string("col_") + field,
+                                                   .caption = caption,
+                                                   .field = field,
+                                                   .parent = parent,
+                                                   .header_style = style});
         row.Properties().SetMaxLength(max_length);
         return &row;
     };
@@ -153,19 +163,25 @@ void TfrmQMPatient_VAA1_New::CreateRows() {
         row->Properties().SetReadOnly(true);
         return row;
     };
-    auto masked = [&g](ui::VerticalGridRow* parent, const char* field, const char* caption, const char* mask,
-                       int max_length = 0) {
-        ui::VerticalGridRow& row = g.AddEditorRow<ui::MaskEditProperties>(
-            {.name = std::string("col_") + field, .caption = caption, .field = field, .parent = parent});
+    auto masked = [&g](ui::VerticalGridRow* parent, const char* field, const char* caption,
+                       const char* mask, int max_length = 0) {
+        ui::VerticalGridRow& row =
+            g.AddEditorRow<ui::MaskEditProperties>({.name = std::string("col_") + field,
+                                                    .caption = caption,
+                                                    .field = field,
+                                                    .parent = parent});
         auto& p = static_cast<ui::MaskEditProperties&>(row.Properties());
         p.SetEditMask(mask);
         p.SetMaxLength(max_length);
         return &row;
     };
-    auto lookup = [&g](ui::VerticalGridRow* parent, const char* field, const char* caption, DataSource& list,
-                       const char* key, const char* shown) {
-        ui::VerticalGridRow& row = g.AddEditorRow<ui::LookupComboBoxProperties>(
-            {.name = std::string("col_") + field, .caption = caption, .field = field, .parent = parent});
+    auto lookup = [&g](ui::VerticalGridRow* parent, const char* field, const char* caption,
+                       DataSource& list, const char* key, const char* shown) {
+        ui::VerticalGridRow& row =
+            g.AddEditorRow<ui::LookupComboBoxProperties>({.name = std::string("col_") + field,
+                                                          .caption = caption,
+                                                          .field = field,
+                                                          .parent = parent});
         auto& p = static_cast<ui::LookupComboBoxProperties&>(row.Properties());
         p.SetListSource(&list);
         p.SetKeyFieldNames(key);
@@ -174,8 +190,12 @@ void TfrmQMPatient_VAA1_New::CreateRows() {
     };
     auto picker = [&g](ui::VerticalGridRow* parent, const char* field, const char* caption,
                        std::function<void()> pick, ui::Style* style = nullptr) {
-        ui::VerticalGridRow& row = g.AddEditorRow<ui::ButtonEditProperties>(
-            {.name = std::string("col_") + field, .caption = caption, .field = field, .parent = parent, .header_style = style});
+        ui::VerticalGridRow& row =
+            g.AddEditorRow<ui::ButtonEditProperties>({.name = std::string("col_") + field,
+                                                      .caption = caption,
+                                                      .field = field,
+                                                      .parent = parent,
+                                                      .header_style = style});
         auto& p = static_cast<ui::ButtonEditProperties&>(row.Properties());
         if (pick) p.OnButtonClick = [pick](ui::Component&, int) { pick(); };
         return &row;
@@ -189,8 +209,10 @@ void TfrmQMPatient_VAA1_New::CreateRows() {
     col_VAA04 = read_only(cat_Base, "VAA04", "住院号");
     col_VAA05 = text(cat_Base, "VAA05", "姓名", 64, S_MustInput);
     lookup(cat_Base, "ABW01", "性别", ds_Sex, "ABW01", "ABW02");
-    col_Age = &g.AddMultiEditorRow({.name = "col_Age", .parent = cat_Base, .header_style = S_MustInput},
-                                   {{.caption = "年龄", .field = "VAA10", .width = 2}, {.caption = "", .field = "AAU01", .width = 1}});
+    col_Age =
+        &g.AddMultiEditorRow({.name = "col_Age", .parent = cat_Base, .header_style = S_MustInput},
+                             {{.caption = "年龄", .field = "VAA10", .width = 2},
+                              {.caption = "", .field = "AAU01", .width = 1}});
     auto& age = col_Age->Cell(0).SetProperties<ui::SpinEditProperties>();
     age.SetMaxLength(3);
     age.OnValidate = [this](ui::ValidateArgs& a) { ValidateAge(a); };
@@ -206,10 +228,16 @@ void TfrmQMPatient_VAA1_New::CreateRows() {
     col_VAA12->Properties().OnEditValueChanged = [this](ui::Component&) { BirthDateChanged(); };
     col_VAA15 = masked(cat_Base, "VAA15", "身份证号", kIDNumberMask, 18);
     text(cat_Base, "VAA16", "其他证件", 50);
-    col_BDP02 = picker(cat_Base, "BDP02", "病人类别", [this] { PickSimple(kPatientClassPicker, kPickerMode, {{"BDP02", "BDP02"}}); },
-                       S_MustInput);
+    col_BDP02 = picker(
+        cat_Base, "BDP02", "病人类别",
+        [this] {
+            PickSimple(kPatientClassPicker, kPickerMode, {{"BDP02", "BDP02"}});
+        },
+        S_MustInput);
     col_BDP02->Properties().SetReadOnly(true);
-    lookup(cat_Base, "ABC02", "费别", ds_FeeStyle, "ABC02", "ABC02")->Properties().SetReadOnly(true);
+    lookup(cat_Base, "ABC02", "费别", ds_FeeStyle, "ABC02", "ABC02")
+        ->Properties()
+        .SetReadOnly(true);
     lookup(cat_Base, "ABJ01", "医疗付款", ds_Payment, "ABJ01", "ABJ02");
     text(cat_Base, "IAK05", "医保号", 30);
     text(cat_Base, "IAA05", "险类名称", 50);
@@ -221,14 +249,20 @@ void TfrmQMPatient_VAA1_New::CreateRows() {
     lookup(cat_Person, "ABQ02", "民族", ds_NationLi, "ABQ02", "ABQ02");
     lookup(cat_Person, "VAA38", "学历", ds_EduLevel, "AAY02", "AAY02");
     lookup(cat_Person, "ACM02", "身份", ds_WorkType, "ACM02", "ACM02");
-    picker(cat_Person, "AAT02", "职业", [this] { PickSimple(kOccupationPicker, kPickerMode, {{"AAT02", "AAT02"}}); });
-    picker(cat_Person, "BDX02", "了解途径", [this] { PickSimple(kLearnedFromPicker, kPickerMode, {{"BDX02", "BDX02"}}); });
+    picker(cat_Person, "AAT02", "职业", [this] {
+        PickSimple(kOccupationPicker, kPickerMode, {{"AAT02", "AAT02"}});
+    });
+    picker(cat_Person, "BDX02", "了解途径", [this] {
+        PickSimple(kLearnedFromPicker, kPickerMode, {{"BDX02", "BDX02"}});
+    });
     read_only(cat_Person, "VAA20", "出生地址");
     read_only(cat_Person, "VAA25", "籍贯");
     text(cat_Person, "VAA64", "备注", 255);
 
     cat_Family = category("cat_Family", "家庭信息");
-    picker(cat_Family, "VAA31", "区域", [this] { PickSimple(kRegionPicker, kPickerMode, {{"ABU02", "VAA31"}}); });
+    picker(cat_Family, "VAA31", "区域", [this] {
+        PickSimple(kRegionPicker, kPickerMode, {{"ABU02", "VAA31"}});
+    });
     picker(cat_Family, "VAA28", "户口地址", [this] { PickAddress(); });
     masked(cat_Family, "VAA30", "户籍电话", kPhoneMask);
     masked(cat_Family, "VAA29", "户籍邮编", R"(\d{0,6})", 6);
@@ -253,8 +287,8 @@ void TfrmQMPatient_VAA1_New::CreateRows() {
 
     cat_VIP = category("cat_VIP", "VIP卡信息", false);
     col_VAA02 = text(cat_VIP, "VAA02", "VIP卡号", 20);
-    ui::VerticalGridRow& amount =
-        g.AddEditorRow<ui::CurrencyEditProperties>({.name = "col_VBM04", .caption = "预存金额", .field = "VBM04", .parent = cat_VIP});
+    ui::VerticalGridRow& amount = g.AddEditorRow<ui::CurrencyEditProperties>(
+        {.name = "col_VBM04", .caption = "预存金额", .field = "VBM04", .parent = cat_VIP});
     static_cast<ui::CurrencyEditProperties&>(amount.Properties()).SetRange(0, 1000000);
     unbound(cat_VIP, "col_GiftAmount", "赠送金额");
     unbound(cat_VIP, "col_Salesman", "业务员");
@@ -263,13 +297,15 @@ void TfrmQMPatient_VAA1_New::CreateRows() {
     cat_Deposit = category("cat_Deposit", "预交款信息", false);
     text(cat_Deposit, "VBL03", "实际票号");
     lookup(cat_Deposit, "VBL14", "交款方式", ds_PayStyle, "BBP02", "BBP02");
-    g.AddEditorRow<ui::CurrencyEditProperties>({.name = "col_VBL13", .caption = "金额", .field = "VBL13", .parent = cat_Deposit});
+    g.AddEditorRow<ui::CurrencyEditProperties>(
+        {.name = "col_VBL13", .caption = "金额", .field = "VBL13", .parent = cat_Deposit});
     unbound(cat_Deposit, "col_SettleNo", "结算号码");
     text(cat_Deposit, "BAQ03B", "交款单位");
     text(cat_Deposit, "BBO02", "开户行");
     text(cat_Deposit, "VBL11", "帐号");
 
-    cvg_InHos->OnFocusedRowChanged = [this](ui::VerticalGrid&, ui::VerticalGridRow* from, ui::VerticalGridRow* to) {
+    cvg_InHos->OnFocusedRowChanged = [this](ui::VerticalGrid&, ui::VerticalGridRow* from,
+                                            ui::VerticalGridRow* to) {
         if (from == col_VAA15 && to != col_VAA15) IDNumberLeft();
     };
 }
@@ -277,38 +313,65 @@ void TfrmQMPatient_VAA1_New::CreateRows() {
 void TfrmQMPatient_VAA1_New::CreateCommands() {
     ActionList1 = &Create<ui::ActionList>("ActionList1");
     ActionList1->OnExecute = ui::ActionList::SkipInvisible;
-    Action_Save = &ActionList1->Add({.name = "Action_Save", .caption = "保存(F5)", .shortcut = "F5",
+    Action_Save = &ActionList1->Add({.name = "Action_Save",
+                                     .caption = "保存(F5)",
+                                     .shortcut = "F5",
                                      .on_execute = [this](ui::Action&) { Save(); }});
-    Action_Cancel = &ActionList1->Add({.name = "Action_Cancel", .caption = "取消(F6)", .shortcut = "F6",
+    Action_Cancel = &ActionList1->Add({.name = "Action_Cancel",
+                                       .caption = "取消(F6)",
+                                       .shortcut = "F6",
                                        .on_execute = [this](ui::Action&) { Close(); }});
 
     BarManager1 = &Create<ui::BarManager>("BarManager1");
     ui::BarManager& bars = *BarManager1;
-    btn_ShowAll = &bars.Add<ui::BarButton>({.name = "btn_ShowAll", .caption = "显示所有",
-                                            .style = ui::BarButtonStyle::Check, .group_index = 1, .down = true,
+    btn_ShowAll = &bars.Add<ui::BarButton>({.name = "btn_ShowAll",
+                                            .caption = "显示所有",
+                                            .style = ui::BarButtonStyle::Check,
+                                            .group_index = 1,
+                                            .down = true,
                                             .on_click = [this](ui::BarItem&) { ShowRows(true); }});
-    btn_ShowMust = &bars.Add<ui::BarButton>({.name = "btn_ShowMust", .caption = "只显示必输项",
-                                             .style = ui::BarButtonStyle::Check, .group_index = 1,
-                                             .on_click = [this](ui::BarItem&) { ShowRows(false); }});
-    btn_CursorAll = &bars.Add<ui::BarButton>({.name = "btn_CursorAll", .caption = "光标经过所有",
-                                              .style = ui::BarButtonStyle::Check, .group_index = 2, .down = true,
-                                              .on_click = [this](ui::BarItem&) { VisitRows(true); }});
-    btn_CursorMust = &bars.Add<ui::BarButton>({.name = "btn_CursorMust", .caption = "光标只经过必须项",
-                                               .style = ui::BarButtonStyle::Check, .group_index = 2,
-                                               .on_click = [this](ui::BarItem&) { VisitRows(false); }});
-    sub_Show = &bars.Add<ui::BarSubItem>({.name = "sub_Show", .caption = "显示", .items = {btn_ShowAll, btn_ShowMust}});
-    sub_Input = &bars.Add<ui::BarSubItem>({.name = "sub_Input", .caption = "输入", .items = {btn_CursorAll, btn_CursorMust}});
+    btn_ShowMust =
+        &bars.Add<ui::BarButton>({.name = "btn_ShowMust",
+                                  .caption = "只显示必输项",
+                                  .style = ui::BarButtonStyle::Check,
+                                  .group_index = 1,
+                                  .on_click = [this](ui::BarItem&) { ShowRows(false); }});
+    btn_CursorAll =
+        &bars.Add<ui::BarButton>({.name = "btn_CursorAll",
+                                  .caption = "光标经过所有",
+                                  .style = ui::BarButtonStyle::Check,
+                                  .group_index = 2,
+                                  .down = true,
+                                  .on_click = [this](ui::BarItem&) { VisitRows(true); }});
+    btn_CursorMust =
+        &bars.Add<ui::BarButton>({.name = "btn_CursorMust",
+                                  .caption = "光标只经过必须项",
+                                  .style = ui::BarButtonStyle::Check,
+                                  .group_index = 2,
+                                  .on_click = [this](ui::BarItem&) { VisitRows(false); }});
+    sub_Show = &bars.Add<ui::BarSubItem>(
+        {.name = "sub_Show", .caption = "显示", .items = {btn_ShowAll, btn_ShowMust}});
+    sub_Input = &bars.Add<ui::BarSubItem>(
+        {.name = "sub_Input", .caption = "输入", .items = {btn_CursorAll, btn_CursorMust}});
     // Ctrl+N reads the card although the button never shows.
-    btn_ReadCard = &bars.Add<ui::BarButton>({.name = "btn_ReadCard", .caption = "刷卡", .shortcut = "Ctrl+N",
-                                             .visible = false, .on_click = [this](ui::BarItem&) { ReadCard(); }});
+    btn_ReadCard = &bars.Add<ui::BarButton>({.name = "btn_ReadCard",
+                                             .caption = "刷卡",
+                                             .shortcut = "Ctrl+N",
+                                             .visible = false,
+                                             .on_click = [this](ui::BarItem&) { ReadCard(); }});
     // Offered by the admission editor; inert here.
     ui::BarEdit& search = bars.Add<ui::BarEdit>({.name = "edt_VAA03", .caption = "门诊号"});
-    ui::BarButton& settings = bars.Add<ui::BarButton>({.name = "btn_MustSet", .caption = "必输项设置", .visible = false});
-    ui::BarButton& refresh = bars.Add<ui::BarButton>({.name = "btn_Refresh", .caption = "刷新", .visible = false});
-    ui::BarButton& repeat = bars.Add<ui::BarButton>({.name = "btn_Continue", .caption = "连续增加", .visible = false});
+    ui::BarButton& settings =
+        bars.Add<ui::BarButton>({.name = "btn_MustSet", .caption = "必输项设置", .visible = false});
+    ui::BarButton& refresh =
+        bars.Add<ui::BarButton>({.name = "btn_Refresh", .caption = "刷新", .visible = false});
+    ui::BarButton& repeat =
+        bars.Add<ui::BarButton>({.name = "btn_Continue", .caption = "连续增加", .visible = false});
     ui::BarButton& save = bars.Add<ui::BarButton>({.name = "btn_Save", .action = Action_Save});
-    ui::BarButton& cancel = bars.Add<ui::BarButton>({.name = "btn_Cancel", .action = Action_Cancel});
-    bars.AddBar("Bar1", "工具栏", {sub_Show, sub_Input, &search, &settings, &refresh, &repeat, btn_ReadCard});
+    ui::BarButton& cancel =
+        bars.Add<ui::BarButton>({.name = "btn_Cancel", .action = Action_Cancel});
+    bars.AddBar("Bar1", "工具栏",
+                {sub_Show, sub_Input, &search, &settings, &refresh, &repeat, btn_ReadCard});
     bars.AddBar("Bar2", "按钮", {&save, &cancel});
 }
 
@@ -335,15 +398,18 @@ void TfrmQMPatient_VAA1_New::Shown() {
     age_mode_ = IntegerOfText(mode);
 
     TCoreDM& dm = CoreDM();
-    dm.OpenSQLToTable(kbm_PatInfo, dm.FormatScript(kPatientScript, {Variant(PatientId)}), false, true);
+    dm.OpenSQLToTable(kbm_PatInfo, dm.FormatScript(kPatientScript, {Variant(PatientId)}), false,
+                      true);
 }
 
 void TfrmQMPatient_VAA1_New::BeforePost() {
     Field* name = kbm_PatInfo.FindField("VAA05");
     if (!name) return;
     const std::string text = name->AsString();
-    if (Field* p = kbm_PatInfo.FindField("ABBRP")) p->SetAsString(CommonUtil().GetIMEAbbr(text, kIMEPinyin));
-    if (Field* w = kbm_PatInfo.FindField("ABBRW")) w->SetAsString(CommonUtil().GetIMEAbbr(text, kIMEWubi));
+    if (Field* p = kbm_PatInfo.FindField("ABBRP"))
+        p->SetAsString(CommonUtil().GetIMEAbbr(text, kIMEPinyin));
+    if (Field* w = kbm_PatInfo.FindField("ABBRW"))
+        w->SetAsString(CommonUtil().GetIMEAbbr(text, kIMEWubi));
 }
 
 bool TfrmQMPatient_VAA1_New::IsRequired(const ui::VerticalGridRow& row) const {
@@ -434,7 +500,8 @@ void TfrmQMPatient_VAA1_New::ValidateBirthDate(ui::ValidateArgs& args) {
         return;
     }
     const Variant value = col_VAA12->Properties().ValueOf(args.display_value);
-    const std::string id_number(kbm_PatInfo.Active() ? Trim(kbm_PatInfo.FieldByName("VAA15").AsString()) : "");
+    const std::string id_number(
+        kbm_PatInfo.Active() ? Trim(kbm_PatInfo.FieldByName("VAA15").AsString()) : "");
     if (value.IsNull() || !card_reader_ || id_number.empty()) return;
     // The date is held against the birth date of the record's own identity number; a number
     // the reader cannot decode proves nothing either way.
@@ -491,7 +558,8 @@ void TfrmQMPatient_VAA1_New::AgeUnitChanged() {
         // Years move the year alone: month and day of the held date stay.
         const DateTime held = birth.AsDateTime();
         const int year = CoreDM().WorkstationNow().Year() - age;
-        birth.SetValue(Variant(std::to_string(year) + "-" + std::to_string(held.Month()) + "-" + std::to_string(held.Day())));
+        birth.SetValue(Variant(std::to_string(year) + "-" + std::to_string(held.Month()) + "-" +
+                               std::to_string(held.Day())));
     } else {
         birth.SetValue(Variant(CoreDM().ServerDateBefore(age, "Y")));
     }
@@ -499,10 +567,13 @@ void TfrmQMPatient_VAA1_New::AgeUnitChanged() {
 
 // ---- Pickers
 
-std::string TfrmQMPatient_VAA1_New::SearchText() const { return std::string(Trim(cvg_InHos->EditingText())); }
+std::string TfrmQMPatient_VAA1_New::SearchText() const {
+    return std::string(Trim(cvg_InHos->EditingText()));
+}
 
-void TfrmQMPatient_VAA1_New::PickSimple(int32_t script_no, int32_t mode,
-                                        const std::vector<std::pair<std::string, std::string>>& copies) {
+void TfrmQMPatient_VAA1_New::PickSimple(
+    int32_t script_no, int32_t mode,
+    const std::vector<std::pair<std::string, std::string>>& copies) {
     const std::string search = SearchText();
     bool chosen = false;
     try {
@@ -524,13 +595,16 @@ void TfrmQMPatient_VAA1_New::PickSimple(int32_t script_no, int32_t mode,
 void TfrmQMPatient_VAA1_New::PickAddress() {
     const std::string search = SearchText();
     try {
-        if (DataPicker().Pick(cvg_InHos, kAddressPicker, "", Variant(), {Variant(kAddressLevel)}, {}, "", kPickerMode,
-                              search)) {
+        if (DataPicker().Pick(cvg_InHos, kAddressPicker, "", Variant(), {Variant(kAddressLevel)},
+                              {}, "", kPickerMode, search)) {
             cvg_InHos->CancelEdit();
             kbm_PatInfo.Edit();
-            kbm_PatInfo.FieldByName("VAA31").SetValue(Variant(FieldText(DataPicker().Field("province"))));
-            kbm_PatInfo.FieldByName("VAA32").SetValue(Variant(FieldText(DataPicker().Field("Area"))));
-            kbm_PatInfo.FieldByName("VAA28").SetValue(Variant(FieldText(DataPicker().Field("ABU09"))));
+            kbm_PatInfo.FieldByName("VAA31").SetValue(
+                Variant(FieldText(DataPicker().Field("province"))));
+            kbm_PatInfo.FieldByName("VAA32").SetValue(
+                Variant(FieldText(DataPicker().Field("Area"))));
+            kbm_PatInfo.FieldByName("VAA28").SetValue(
+                Variant(FieldText(DataPicker().Field("ABU09"))));
             kbm_PatInfo.Post();
         }
     } catch (...) {
@@ -550,10 +624,9 @@ void TfrmQMPatient_VAA1_New::PickWorkUnit() {
             int32_t id = 0;
             CheckHostCall(unit_id->GetAsInteger(id), unit_id.Get());
             kbm_PatInfo.FieldByName("BAQ01").SetValue(Variant(id));
-            const std::pair<const char*, const char*> copies[] = {{"BAQ02", "BAQ02"}, {"BAQ03", "VAA47"},
-                                                                  {"BAQ08", "VAA48"}, {"BAQ10", "VAA49"},
-                                                                  {"BAQ11", "VAA50"}, {"BAQ12", "VAA51"},
-                                                                  {"BAQ13", "VAA52"}};
+            const std::pair<const char*, const char*> copies[] = {
+                {"BAQ02", "BAQ02"}, {"BAQ03", "VAA47"}, {"BAQ08", "VAA48"}, {"BAQ10", "VAA49"},
+                {"BAQ11", "VAA50"}, {"BAQ12", "VAA51"}, {"BAQ13", "VAA52"}};
             for (const auto& [from, to] : copies)
                 kbm_PatInfo.FieldByName(to).SetValue(Variant(FieldText(DataPicker().Field(from))));
             kbm_PatInfo.Post();
@@ -571,7 +644,8 @@ void TfrmQMPatient_VAA1_New::Save() {
     FlashFrame().SetActive(false);
     // Focusing the category ends the open cell edit; an entry the row refuses stops the save.
     if (!cvg_InHos->FocusRow(cat_Base)) return;
-    if (kbm_PatInfo.State() != DataSetState::Edit && kbm_PatInfo.State() != DataSetState::Insert) kbm_PatInfo.Edit();
+    if (kbm_PatInfo.State() != DataSetState::Edit && kbm_PatInfo.State() != DataSetState::Insert)
+        kbm_PatInfo.Edit();
     kbm_PatInfo.Post();
     if (!RequiredRowsFilled() || !VipCardFree()) return;
     Store();
@@ -595,7 +669,9 @@ bool TfrmQMPatient_VAA1_New::VipCardFree() {
     const std::string card(Trim(kbm_PatInfo.FieldByName("VAA02").DisplayText()));
     if (card.empty()) return true;
     TCoreDM& dm = CoreDM();
-    if (!dm.SQLHasRows(dm.FormatScript(kVipCardScript, {Variant(PatientId), Variant(QuotedStr(card))}))) return true;
+    if (!dm.SQLHasRows(
+            dm.FormatScript(kVipCardScript, {Variant(PatientId), Variant(QuotedStr(card))})))
+        return true;
     MsgBox("此VIP卡号已经存在，请检查！", "提示", ui::mb::IconWarning);
     return false;
 }
@@ -613,7 +689,8 @@ void TfrmQMPatient_VAA1_New::Store() {
                 CheckHostCall(section->AppendChild("Ie", item), &doc);
                 for (Field* field : kbm_PatInfo.Fields()) {
                     Variant value = field->ValueAt(row);
-                    if (!value.IsNull()) CheckHostCall(item->SetAttribute(field->Name(), DocumentText(value)), &doc);
+                    if (!value.IsNull())
+                        CheckHostCall(item->SetAttribute(field->Name(), DocumentText(value)), &doc);
                 }
             }
             ComPtr<IQMXMLNode> first;
@@ -634,8 +711,8 @@ void TfrmQMPatient_VAA1_New::Store() {
         const int32_t stored_id = id.IsNull() ? 0 : id.AsInteger();
         TCoreDM& dm = CoreDM();
         std::unique_ptr<Query> query = dm.NewQuery(true);
-        query->SetSQL(std::string(kStoreLine1) + "\r\n" + kStoreLine2 + std::to_string(stored_id) + "\r\n" + kStoreLine3 +
-                      "\r\n" + kStoreLine4 + "\r\n");
+        query->SetSQL(std::string(kStoreLine1) + "\r\n" + kStoreLine2 + std::to_string(stored_id) +
+                      "\r\n" + kStoreLine3 + "\r\n" + kStoreLine4 + "\r\n");
         query->ParamByName("XML").SetValue(Variant(xml));
         query->ParamByName("XML").SetDataType(ParamType::WideMemo);
         query->ParamByName("State").SetValue(Variant(0));
@@ -657,9 +734,11 @@ void TfrmQMPatient_VAA1_New::Store() {
 
 void TfrmQMPatient_VAA1_New::ConfirmDiscard(bool& can_close) {
     const DataSetState state = kbm_PatInfo.State();
-    const bool editing = state == DataSetState::Edit || state == DataSetState::Insert || cvg_InHos->Modified();
+    const bool editing =
+        state == DataSetState::Edit || state == DataSetState::Insert || cvg_InHos->Modified();
     if (!editing || GetModalResult() == ui::mr::Ok) return;
-    can_close = MsgBox("当前数据处于编辑状态，确定不保存退出吗？", "提示", ui::mb::YesNo | ui::mb::IconQuestion) == ui::mr::Yes;
+    can_close = MsgBox("当前数据处于编辑状态，确定不保存退出吗？", "提示",
+                       ui::mb::YesNo | ui::mb::IconQuestion) == ui::mr::Yes;
 }
 
 void TfrmQMPatient_VAA1_New::DoClose(ui::CloseAction& action) {

@@ -20,7 +20,7 @@
 namespace qm {
 
 class TfrmQMPatient_VAA1_New : public TDForm {
-public:
+  public:
     explicit TfrmQMPatient_VAA1_New(ui::Component* owner);
     ~TfrmQMPatient_VAA1_New() override;
 
@@ -31,11 +31,12 @@ public:
     void SetCommandParam(const std::string& text) override;
 
     // ---- Window state, set by the opener before the window shows
-    std::string ModeText = "Modify";  // "Modify" or "Append" (only "Append" offers the deposit rows)
-    int32_t PatientId = 0;            // 0: a patient not stored yet
-    int32_t WardId = 0;               // kept for the caller
-    int32_t VisitId = 0;              // VAC01 of the record document
-    int32_t AdmissionId = 0;          // VAE01 of the record document
+    std::string ModeText =
+        "Modify";             // "Modify" or "Append" (only "Append" offers the deposit rows)
+    int32_t PatientId = 0;    // 0: a patient not stored yet
+    int32_t WardId = 0;       // kept for the caller
+    int32_t VisitId = 0;      // VAC01 of the record document
+    int32_t AdmissionId = 0;  // VAE01 of the record document
     // Parameter 58 of product and program 9999: 0 counts years by calendar year, 1 by date.
     int AgeMode() const { return age_mode_; }
 
@@ -69,11 +70,11 @@ public:
     ui::BarButton *btn_ShowAll = nullptr, *btn_ShowMust = nullptr, *btn_CursorAll = nullptr,
                   *btn_CursorMust = nullptr, *btn_ReadCard = nullptr;
 
-protected:
+  protected:
     void LoadDesign() override;
     void DoClose(ui::CloseAction& action) override;
 
-private:
+  private:
     void LoadLookups();
     void CreateRows();
     void CreateCommands();
@@ -90,7 +91,8 @@ private:
     void ValidateAge(ui::ValidateArgs& args);
     void AgeChanged();
     void AgeUnitChanged();
-    void PickSimple(int32_t script_no, int32_t mode, const std::vector<std::pair<std::string, std::string>>& copies);
+    void PickSimple(int32_t script_no, int32_t mode,
+                    const std::vector<std::pair<std::string, std::string>>& copies);
     void PickAddress();
     void PickWorkUnit();
     void Save();

@@ -21,7 +21,7 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 
 class DataFolder {
-public:
+  public:
     DataFolder() {
         std::string pattern = (fs::temp_directory_path() / "qmhost-patient-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -33,7 +33,7 @@ public:
     }
     const fs::path& Path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -45,7 +45,8 @@ void PrepareDatabase(const fs::path& folder) {
              "INSERT OR REPLACE INTO ABW1 (ABW01, ABW02) VALUES ('1', '男'), ('2', '女')",
              "INSERT OR REPLACE INTO BCK1 (BCK01, BCK01A, BCK02, BCK03, BCK04) VALUES "
              "(990, -1, 'E990', '测试病区组', 0), (991, 990, 'E991', '测试病区', 2)",
-             "INSERT INTO VAA1 (VAA01, VAA03, VAA05, ABW01, VAA10, AAU01, BDP02, VAA34, VAA61, VAA75) VALUES "
+             "INSERT INTO VAA1 (VAA01, VAA03, VAA05, ABW01, VAA10, AAU01, BDP02, VAA34, VAA61, "
+             "VAA75) VALUES "
              "(990001, 'E990001', '周九', '1', 45, 'Y', '普通病人', '0571-5555555', 0, "
              "strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))",
              "INSERT INTO VAE1 (VAE01, VAA01, VAE04, VAE44, VAE19, BCK01C, VAE11) VALUES "
@@ -77,14 +78,16 @@ bool ListShows(HostProcess& host, const std::string& text) {
 TEST(PatientEndToEnd, APatientEditedFromTheListIsSavedAndShown) {
     DataFolder data;
     PrepareDatabase(data.Path());
-    HostProcess host(QMHOST_PATH, {"--automation", "--data", data.Path().string(), "--module", QMPATIENT_PATH});
+    HostProcess host(QMHOST_PATH,
+                     {"--automation", "--data", data.Path().string(), "--module", QMPATIENT_PATH});
     ASSERT_EQ(host.Receive().value("event", ""), "ready");
 
     json opened = host.Call({{"op", "execute"}, {"command", 300}});
     ASSERT_EQ(opened["result"], 1) << opened.dump();
     ASSERT_TRUE(ListShows(host, "周九"));
 
-    ASSERT_TRUE(host.Call({{"op", "focus_row"}, {"control", "PatInfo"}, {"row", 0}})["ok"].get<bool>());
+    ASSERT_TRUE(
+        host.Call({{"op", "focus_row"}, {"control", "PatInfo"}, {"row", 0}})["ok"].get<bool>());
     host.Send({{"id", "edit"}, {"op", "click"}, {"control", "Action_Edit"}});
     json editor = host.Receive();
     ASSERT_EQ(editor.value("event", ""), "modal") << editor.dump();
@@ -100,7 +103,8 @@ TEST(PatientEndToEnd, APatientEditedFromTheListIsSavedAndShown) {
     std::vector<json> answers{host.Receive(), host.Receive()};
     for (const json& a : answers) EXPECT_TRUE(a.value("ok", false)) << a.dump();
 
-    json stored = host.Call({{"op", "query"}, {"sql", "SELECT VAA05, VAA34 FROM VAA1 WHERE VAA01 = 990001"}});
+    json stored =
+        host.Call({{"op", "query"}, {"sql", "SELECT VAA05, VAA34 FROM VAA1 WHERE VAA01 = 990001"}});
     ASSERT_TRUE(stored["ok"].get<bool>()) << stored.dump();
     EXPECT_EQ(stored["rows"], json::parse(R"([["周九华", "0571-5555555"]])"));
     EXPECT_TRUE(ListShows(host, "周九华")) << "the list was reloaded";

@@ -28,7 +28,9 @@ using Rows = std::vector<std::vector<std::string>>;
 using Editor = TfrmQMPatient_VAA1_New;
 
 ui::VerticalGridRow& Row(Editor& w, const char* name) { return w.Get<ui::VerticalGridRow>(name); }
-std::string Text(Editor& w, const char* field) { return w.kbm_PatInfo.FieldByName(field).AsString(); }
+std::string Text(Editor& w, const char* field) {
+    return w.kbm_PatInfo.FieldByName(field).AsString();
+}
 
 // Opens the editor for a patient as the list does and runs `body` while it shows; answers the
 // modal result.
@@ -80,10 +82,13 @@ TEST(PatientEditor, TheSavedPatientIsInTheDatabaseAndTheListRelocatesToIt) {
     });
     host.ui.DoubleClickRecord(*list.PatInfo, 0);
 
-    EXPECT_EQ(host.Rows("SELECT VAA05, VAA34, VAA33, VAA02, VAA61, ABBRP FROM VAA1 WHERE VAA01 = 900002"),
-              (Rows{{"李四'娟", "0571-3333333", "杭州市上城区解放路8号", "VIP0002", "0", "LSJ"}}));
-    EXPECT_EQ(list.kbm_Patient.FieldByName("VAA01").AsInteger(), kLiSi) << "the list relocated to the patient";
-    EXPECT_EQ(list.kbm_Patient.FieldByName("VAA05").AsString(), "李四'娟") << "and shows the change";
+    EXPECT_EQ(
+        host.Rows("SELECT VAA05, VAA34, VAA33, VAA02, VAA61, ABBRP FROM VAA1 WHERE VAA01 = 900002"),
+        (Rows{{"李四'娟", "0571-3333333", "杭州市上城区解放路8号", "VIP0002", "0", "LSJ"}}));
+    EXPECT_EQ(list.kbm_Patient.FieldByName("VAA01").AsInteger(), kLiSi)
+        << "the list relocated to the patient";
+    EXPECT_EQ(list.kbm_Patient.FieldByName("VAA05").AsString(), "李四'娟")
+        << "and shows the change";
 
     const std::string xml = ReadFile(host.folder + "/Work/VAA1.xml");
     EXPECT_NE(xml.find("<Root><VAA><Ie VAA01=\"900002\""), std::string::npos) << xml;
@@ -105,7 +110,8 @@ TEST(PatientEditor, Command309EditsThePatientAndVisitOfItsParameters) {
     });
     EXPECT_EQ(host.Execute(309, "VAA01=900004\r\nVAA07=5"), 1) << host.LastError();
     EXPECT_EQ(host.Value("SELECT VAA40 FROM VAA1 WHERE VAA01 = 900004"), "赵大");
-    EXPECT_NE(ReadFile(host.folder + "/Work/VAA1.xml").find("VAC01=\"5\" VAE01=\"0\""), std::string::npos);
+    EXPECT_NE(ReadFile(host.folder + "/Work/VAA1.xml").find("VAC01=\"5\" VAE01=\"0\""),
+              std::string::npos);
 }
 
 TEST(PatientEditor, BirthDateAndAgeFollowEachOther) {
@@ -148,7 +154,9 @@ TEST(PatientEditor, BirthDateAndAgeFollowEachOther) {
         EXPECT_EQ(w.kbm_PatInfo.FieldByName("VAA12").AsDateTime(), server_today.AddYears(-30));
 
         // Years move the year of the held date alone; other units count back from the server.
-        SetFields(w, {{"VAA12", Variant(DateTime::FromDate(1988, 7, 5))}, {"VAA10", Variant(35)}, {"AAU01", Variant("M")}});
+        SetFields(w, {{"VAA12", Variant(DateTime::FromDate(1988, 7, 5))},
+                      {"VAA10", Variant(35)},
+                      {"AAU01", Variant("M")}});
         Enter(host, w, "col_Age", "岁", 1);
         EXPECT_EQ(Text(w, "VAA12"), "1989-07-05");
         Enter(host, w, "col_Age", "天", 1);
@@ -181,13 +189,18 @@ TEST(PatientEditor, TheIdentityNumberFillsTheRecordFromTheReader) {
 }
 
 TEST(PatientEditor, CtrlNReadsTheIdentityCardOnTheReader) {
-    PatientHost host(1, "[Reader]\nDefault=330106198807051224\n"
-                        "[ID 330106198807051224]\nName=周小梅\nSex=2\nNation=回族\nBirthDate=1988-07-05\n");
+    PatientHost host(
+        1,
+        "[Reader]\nDefault=330106198807051224\n"
+        "[ID 330106198807051224]\nName=周小梅\nSex=2\nNation=回族\nBirthDate=1988-07-05\n");
     Edit(host, kZhangSan, [&](Editor& w) {
         host.ui.PressKey("Ctrl+N");
         EXPECT_EQ(w.kbm_PatInfo.State(), DataSetState::Browse) << "posted";
-        for (auto [field, value] : {std::pair{"VAA05", "周小梅"}, {"VAA15", "330106198807051224"},
-                                    {"VAA12", "1988-07-05"}, {"ABW01", "2"}, {"ABQ02", "回族"}})
+        for (auto [field, value] : {std::pair{"VAA05", "周小梅"},
+                                    {"VAA15", "330106198807051224"},
+                                    {"VAA12", "1988-07-05"},
+                                    {"ABW01", "2"},
+                                    {"ABQ02", "回族"}})
             EXPECT_EQ(Text(w, field), value) << field;
         EXPECT_EQ(Text(w, "ABBRP"), "ZXM") << "the initials follow the name on every post";
         w.Close();
@@ -259,7 +272,8 @@ TEST(PatientEditor, DisplayAndCursorModes) {
         EXPECT_FALSE(g.RowShown(*w.cat_VIP)) << "hidden until every row is asked for";
         host.ui.Click(*w.btn_ShowMust);
         EXPECT_FALSE(w.btn_ShowAll->Down());
-        EXPECT_EQ(shown(), (std::vector<std::string>{"cat_Base", "col_VAA05", "col_Age", "col_BDP02"}));
+        EXPECT_EQ(shown(),
+                  (std::vector<std::string>{"cat_Base", "col_VAA05", "col_Age", "col_BDP02"}));
         host.ui.Click(*w.btn_ShowAll);
         EXPECT_FALSE(w.btn_ShowMust->Down());
         EXPECT_TRUE(g.RowShown(*w.cat_VIP));
@@ -284,7 +298,7 @@ TEST(PatientEditor, DisplayAndCursorModes) {
 // The host's lookup window as a person uses it: the rows of the script, the first one whose
 // texts contain the search text is chosen.
 class ScriptedPicker : public RefObject<IQMDataPicker> {
-public:
+  public:
     explicit ScriptedPicker(Connection& db) : db_(db) {}
     Status SetProperty(int32_t, const std::string&) override { return kOk; }
     Status GetScriptArgs(ComPtr<IQMParams>& args) override {
@@ -295,7 +309,8 @@ public:
         args = extra_args_;
         return kOk;
     }
-    Status Execute(Handle, int32_t script_no, int32_t mode, const std::string& search, bool& chosen) override {
+    Status Execute(Handle, int32_t script_no, int32_t mode, const std::string& search,
+                   bool& chosen) override {
         calls.push_back({script_no, mode, search});
         std::string text = host::ScriptText(db_, script_no).value_or("");
         bool ok = false;
@@ -311,7 +326,8 @@ public:
             for (const Variant& v : values) all += v.AsText() + "|";
             if (all.find(search) == std::string::npos) continue;
             row_.Append();
-            for (size_t i = 0; i < values.size(); ++i) row_.GetField(static_cast<int>(i)).SetValue(values[i]);
+            for (size_t i = 0; i < values.size(); ++i)
+                row_.GetField(static_cast<int>(i)).SetValue(values[i]);
             row_.Post();
             chosen = true;
             break;
@@ -330,7 +346,7 @@ public:
     };
     std::vector<Call> calls;
 
-private:
+  private:
     Connection& db_;
     MemTable row_{"picked"};
     ComPtr<TQMParamsAdapter> script_args_ = MakeRef<TQMParamsAdapter>();
@@ -339,11 +355,15 @@ private:
 
 TEST(PatientEditor, PickersCopyTheChosenRow) {
     PatientHost host;
-    host.Exec("INSERT OR REPLACE INTO ABU1 (ABU01, ABU01A, ABU02, ABU03, ABU04, ABU09) VALUES "
-              "(33, -1, '浙江省', 1, '330000', '浙江省'), (3301, 33, '杭州市', 2, '330100', '浙江省杭州市'), "
-              "(330106, 3301, '西湖区', 3, '330106', '浙江省杭州市西湖区')");
+    host.Exec(
+        "INSERT OR REPLACE INTO ABU1 (ABU01, ABU01A, ABU02, ABU03, ABU04, ABU09) VALUES "
+        "(33, -1, '浙江省', 1, '330000', '浙江省'), (3301, 33, '杭州市', 2, '330100', "
+        "'浙江省杭州市'), "
+        "(330106, 3301, '西湖区', 3, '330106', '浙江省杭州市西湖区')");
     ComPtr<ScriptedPicker> picker = MakeRef<ScriptedPicker>(*host.db);
-    host.ctx->Objects["IQMDataPicker"] = [picker](int32_t, const std::string&) { return ComPtr<IInterface>(picker); };
+    host.ctx->Objects["IQMDataPicker"] = [picker](int32_t, const std::string&) {
+        return ComPtr<IInterface>(picker);
+    };
 
     Edit(host, kZhangSan, [&](Editor& w) {
         SetFields(w, {{"BDP02", Variant()}});
@@ -355,11 +375,14 @@ TEST(PatientEditor, PickersCopyTheChosenRow) {
         host.ui.ExpectMessage("操作成功！");
         host.ui.PressKey("F5");
     });
-    EXPECT_EQ(picker->calls, (std::vector<ScriptedPicker::Call>{{600, 1, "西湖"}, {598, 1572865, ""}, {4169, 1572865, ""}}));
-    EXPECT_EQ(host.Rows("SELECT BAQ01, BAQ02, VAA47, VAA48, VAA49, VAA50, VAA51, VAA52, VAA31, VAA32, VAA28, BDP02 "
+    EXPECT_EQ(picker->calls, (std::vector<ScriptedPicker::Call>{
+                                 {600, 1, "西湖"}, {598, 1572865, ""}, {4169, 1572865, ""}}));
+    EXPECT_EQ(host.Rows("SELECT BAQ01, BAQ02, VAA47, VAA48, VAA49, VAA50, VAA51, VAA52, VAA31, "
+                        "VAA32, VAA28, BDP02 "
                         "FROM VAA1 WHERE VAA01 = 900001"),
-              (Rows{{"7002", "HT02", "西湖电子集团", "0571-87770000", "杭州市西湖区文三路2号", "310012", "建设银行文三支行",
-                     "3301000011", "浙江省", "杭州市", "浙江省杭州市西湖区", "普通病人"}}));
+              (Rows{{"7002", "HT02", "西湖电子集团", "0571-87770000", "杭州市西湖区文三路2号",
+                     "310012", "建设银行文三支行", "3301000011", "浙江省", "杭州市",
+                     "浙江省杭州市西湖区", "普通病人"}}));
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ void ClickWard(PatientHost& host, TFrmQMPatient_VAA1& w, int32_t ward) {
 TEST(PatientList, TabsListTheirPatientsWithTheirColumns) {
     PatientHost host;
     TFrmQMPatient_VAA1& w = OpenList(host);
-    EXPECT_EQ(w.DateCondition(), " and VAA75 between '2024-03-01 00:00:00' and '2024-03-08 23:59:59'");
+    EXPECT_EQ(w.DateCondition(),
+              " and VAA75 between '2024-03-01 00:00:00' and '2024-03-08 23:59:59'");
     EXPECT_EQ(w.cg_Patient->ActiveLevelIndex(), kTabInHospital) << "the list starts on 在院病人";
 
     struct Case {
@@ -63,7 +64,13 @@ TEST(PatientList, TabsListTheirPatientsWithTheirColumns) {
         bool ward_tree, inpatient_no, outpatient_no, admit_again, into_hospital;
     };
     const Case cases[] = {
-        {kTabAll, {"孙八", "钱七", "赵六", "王五", "李四", "张三"}, false, true, true, false, false},
+        {kTabAll,
+         {"孙八", "钱七", "赵六", "王五", "李四", "张三"},
+         false,
+         true,
+         true,
+         false,
+         false},
         {kTabInHospital, {"李四", "张三"}, true, true, false, false, false},
         {kTabDischarged, {"王五"}, true, true, false, true, false},
         {kTabOutpatients, {"孙八", "赵六"}, false, false, true, false, false},
@@ -73,8 +80,10 @@ TEST(PatientList, TabsListTheirPatientsWithTheirColumns) {
         SCOPED_TRACE("tab " + std::to_string(c.tab));
         host.ui.SelectTab(*w.cg_Patient, c.tab);
         EXPECT_EQ(ShownNames(w), c.names);
-        EXPECT_EQ(w.sb_Status->PanelText(0), "当前共有病人：" + std::to_string(c.names.size()) + "位");
-        EXPECT_EQ(w.PatInfo->FooterTexts(*w.PatInfo->ColumnByField("VAA04")), Names{std::to_string(c.names.size()) + "位"});
+        EXPECT_EQ(w.sb_Status->PanelText(0),
+                  "当前共有病人：" + std::to_string(c.names.size()) + "位");
+        EXPECT_EQ(w.PatInfo->FooterTexts(*w.PatInfo->ColumnByField("VAA04")),
+                  Names{std::to_string(c.names.size()) + "位"});
         EXPECT_EQ(w.ctree_Dept->Visible(), c.ward_tree);
         EXPECT_EQ(w.PatInfo->ColumnByField("VAE44")->Visible(), c.ward_tree);
         EXPECT_EQ(w.PatInfo->ColumnByField("VAA04")->Visible(), c.inpatient_no);
@@ -85,7 +94,8 @@ TEST(PatientList, TabsListTheirPatientsWithTheirColumns) {
         EXPECT_EQ(w.btn_InHos->Visible(), c.admit_again);
         EXPECT_EQ(w.Action_ChangePat->Visible(), c.into_hospital);
     }
-    EXPECT_EQ(w.PatInfo->DisplayText(PatientRecord(w, "钱七"), *w.PatInfo->ColumnByField("ABW01")), "女");
+    EXPECT_EQ(w.PatInfo->DisplayText(PatientRecord(w, "钱七"), *w.PatInfo->ColumnByField("ABW01")),
+              "女");
 }
 
 TEST(PatientList, F5KeepsTheChosenWardOnInpatientTabsOnly) {
@@ -152,7 +162,8 @@ TEST(PatientList, AnEmptyListDisablesTheRowCommands) {
     host.ui.SelectTab(*w.cg_Patient, kTabDischarged);
     EXPECT_TRUE(ShownNames(w).empty());
     EXPECT_EQ(w.sb_Status->PanelText(0), "当前共有病人：0位");
-    for (ui::Action* a : {w.Action_Edit, w.Action_Delete, w.Action_Merage, w.Action_Card, w.Action_ChangePat, w.Action_Stop})
+    for (ui::Action* a : {w.Action_Edit, w.Action_Delete, w.Action_Merage, w.Action_Card,
+                          w.Action_ChangePat, w.Action_Stop})
         EXPECT_FALSE(a->Enabled()) << a->Name();
     EXPECT_FALSE(w.btn_CancelStop->Enabled());
     EXPECT_TRUE(w.Action_Filter->Enabled());
@@ -183,7 +194,8 @@ TEST(PatientList, AWithdrawnPatientLeavesTheListAndCannotBeWithdrawnAgain) {
 
     host.ui.ExpectMessage("确实要停用病人[张三]的信息吗？", ui::mr::Yes);
     host.ui.Click(*w.Action_Stop);
-    EXPECT_EQ(ShownNames(w), (Names{"孙八", "钱七", "赵六", "王五", "李四"})) << "gone at once, without a reload";
+    EXPECT_EQ(ShownNames(w), (Names{"孙八", "钱七", "赵六", "王五", "李四"}))
+        << "gone at once, without a reload";
     EXPECT_EQ(host.Value("SELECT VAA61 FROM VAA1 WHERE VAA01 = 900001"), "1");
     EXPECT_NE(host.Value("SELECT VAA76 FROM VAA1 WHERE VAA01 = 900001"), "<null>");
 
@@ -218,7 +230,8 @@ TEST(PatientList, AdmitAgainOnlyWithoutAnOpenStay) {
     EXPECT_EQ(admissions, (std::vector<std::pair<int32_t, int32_t>>{{kWangWu, kWard11}}));
 
     // A booking made meanwhile is a stay without discharge.
-    host.Exec("INSERT INTO VAE1 (VAE01, VAA01, VAE04, VAE44, VAE19) VALUES (800009, 900003, 0, 0, 2)");
+    host.Exec(
+        "INSERT INTO VAE1 (VAE01, VAA01, VAE04, VAE44, VAE19) VALUES (800009, 900003, 0, 0, 2)");
     host.ui.ExpectMessage("当前病人存在还未出院的住院记录，不允许再次入院.");
     host.ui.Click(*w.btn_InHos);
     EXPECT_EQ(admissions.size(), 1u);
@@ -250,7 +263,8 @@ TEST(PatientList, RightsHideCommandsAndTheirShortCuts) {
     EXPECT_FALSE(w.Action_Edit->Visible());
     EXPECT_FALSE(w.Action_Stop->Visible());
     EXPECT_FALSE(w.Action_Filter->Visible());
-    EXPECT_TRUE(w.Action_Merage->Visible()) << "a right the program does not define restricts nothing";
+    EXPECT_TRUE(w.Action_Merage->Visible())
+        << "a right the program does not define restricts nothing";
     host.ui.DoubleClickRecord(*w.PatInfo, 0);  // no editor opens: none is expected
     w.ActionList1->FindAction("Action_Stop")->Execute();
     EXPECT_TRUE(host.ui.Messages().empty()) << "a hidden command never runs";
