@@ -64,34 +64,38 @@ TEST(PatientEditor, TheSavedPatientIsInTheDatabaseAndTheListRelocatesToIt) {
     PatientHost host;
     ASSERT_EQ(host.Execute(300), 1) << host.LastError();
     auto& list = static_cast<TFrmQMPatient_VAA1&>(host.OpenForm("TFrmQMPatient_VAA1"));
-    host.ui.FocusRecord(*list.PatInfo, 0);  // 李四, the newest of 在院病人
-    ASSERT_EQ(list.CurrentPatient(), kLiSi);
+    // 张三 is the second of 在院病人: a reload alone would leave the cursor on 李四.
+    host.ui.FocusRecord(*list.PatInfo, 1);
+    ASSERT_EQ(list.CurrentPatient(), kZhangSan);
 
     host.ui.OnModalOnce("TfrmQMPatient_VAA1_New", [&](ui::Form& f) {
         auto& w = static_cast<Editor&>(f);
         EXPECT_EQ(w.Caption(), "病人信息-[修改]");
-        EXPECT_EQ(w.PatientId, kLiSi);
+        EXPECT_EQ(w.PatientId, kZhangSan);
         EXPECT_EQ(w.cvg_InHos->FocusedRow(), w.col_VAA05);
-        EXPECT_EQ(w.cvg_InHos->CellDisplayText(Row(w, "col_ABW01")), "女");
+        EXPECT_EQ(w.cvg_InHos->CellDisplayText(Row(w, "col_ABW01")), "男");
         // A quote in the name is stored as itself.
-        Enter(host, w, "col_VAA05", "李四'娟");
+        Enter(host, w, "col_VAA05", "欧'阳三");
         Enter(host, w, "col_VAA34", "0571-3333333");
         Enter(host, w, "col_VAA33", "杭州市上城区解放路8号");
         host.ui.ExpectMessage("操作成功！");
         host.ui.PressKey("F5");
     });
-    host.ui.DoubleClickRecord(*list.PatInfo, 0);
+    host.ui.DoubleClickRecord(*list.PatInfo, 1);
 
     EXPECT_EQ(
-        host.Rows("SELECT VAA05, VAA34, VAA33, VAA02, VAA61, ABBRP FROM VAA1 WHERE VAA01 = 900002"),
-        (Rows{{"李四'娟", "0571-3333333", "杭州市上城区解放路8号", "VIP0002", "0", "LSJ"}}));
-    EXPECT_EQ(list.kbm_Patient.FieldByName("VAA01").AsInteger(), kLiSi)
+        host.Rows("SELECT VAA05, VAA34, VAA33, VAA03, VAA61, VAA75 FROM VAA1 WHERE VAA01 = 900001"),
+        (Rows{{"欧'阳三", "0571-3333333", "杭州市上城区解放路8号", "00900001", "0",
+               "2024-03-02 08:30:00"}}));
+    EXPECT_EQ(list.kbm_Patient.FieldByName("VAA01").AsInteger(), kZhangSan)
         << "the list relocated to the patient";
-    EXPECT_EQ(list.kbm_Patient.FieldByName("VAA05").AsString(), "李四'娟")
+    EXPECT_EQ(list.kbm_Patient.FieldByName("VAA05").AsString(), "欧'阳三")
         << "and shows the change";
+    EXPECT_EQ(list.CurrentPatient(), kZhangSan);
 
     const std::string xml = ReadFile(host.folder + "/Work/VAA1.xml");
-    EXPECT_NE(xml.find("<Root><VAA><Ie VAA01=\"900002\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<Root><VAA><Ie VAA01=\"900001\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("VAA05=\"欧'阳三\""), std::string::npos) << xml;
     EXPECT_NE(xml.find("VAC01=\"0\" VAE01=\"0\"/></VAA></Root>"), std::string::npos) << xml;
 }
 
@@ -209,6 +213,8 @@ TEST(PatientEditor, CtrlNReadsTheIdentityCardOnTheReader) {
 
 TEST(PatientEditor, RequiredRowsAndTakenMemberCardsStopTheSave) {
     PatientHost host;
+    // A quote in a card number is part of the number.
+    host.Exec("UPDATE VAA1 SET VAA02 = 'VIP''0002' WHERE VAA01 = 900002");
     const ui::ModalResult result = Edit(host, kZhangSan, [&](Editor& w) {
         host.ui.Type(*w.cvg_InHos, *w.col_VAA05, "");
         host.ui.ExpectMessage("必输项目不能为空！");
@@ -217,20 +223,20 @@ TEST(PatientEditor, RequiredRowsAndTakenMemberCardsStopTheSave) {
         EXPECT_TRUE(w.FlashFrame().Active());
         Enter(host, w, "col_VAA05", "张三丰");
 
-        // The member card rows show with every row; 李四 holds VIP0002.
+        // The member card rows show with every row; 李四 holds VIP'0002.
         host.ui.Click(*w.btn_ShowAll);
-        Enter(host, w, "col_VAA02", "VIP0002");
+        Enter(host, w, "col_VAA02", "VIP'0002");
         host.ui.ExpectMessage("此VIP卡号已经存在，请检查！");
         host.ui.PressKey("F5");
         EXPECT_TRUE(w.Visible());
-        Enter(host, w, "col_VAA02", "VIP0009");
+        Enter(host, w, "col_VAA02", "VIP'0009");
         Enter(host, w, "col_VBM04", "200");
         host.ui.ExpectMessage("操作成功！");
         host.ui.PressKey("F5");
     });
     EXPECT_EQ(result, ui::mr::Ok);
     EXPECT_EQ(host.Rows("SELECT VAA05, VAA02, VBM04 FROM VAA1 WHERE VAA01 = 900001"),
-              (Rows{{"张三丰", "VIP0009", "200"}}));
+              (Rows{{"张三丰", "VIP'0009", "200"}}));
 }
 
 TEST(PatientEditor, AStoreFailureIsReportedAndTheWindowStillClosesWithOk) {

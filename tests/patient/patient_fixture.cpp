@@ -12,6 +12,7 @@
 #include "host/embedded_database.h"
 #include "host/host_application.h"
 #include "host/host_windows.h"
+#include "host/lookup_window.h"
 #include "platform/text/error.h"
 #include "platform/toolkit/grid_view.h"
 
@@ -96,6 +97,7 @@ PatientHost::PatientHost(int32_t user_id, const std::string& cards)
     for (const char* sql : kPatients) db->Execute(sql);
     host::AttachDatabaseConnection(*ctx, db);
     services = host::RegisterHostServices(ctx, folder);
+    host::RegisterLookupWindows(ctx);
     app = host::MakeHostApplication(ctx);
 
     TQmApplication& qm = QmApplication();

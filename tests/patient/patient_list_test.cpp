@@ -13,6 +13,7 @@
 #include "patient/TfrmQMPatient_VAA1_New.h"
 #include "patient/window_links.h"
 #include "platform/toolkit/button.h"
+#include "platform/toolkit/editor.h"
 #include "tests/patient/patient_fixture.h"
 
 namespace qm::testing {
@@ -169,7 +170,8 @@ TEST(PatientList, AnEmptyListDisablesTheRowCommands) {
     EXPECT_TRUE(w.Action_Filter->Enabled());
     EXPECT_TRUE(w.Btn_Refresh->Enabled());
 
-    // 入院登记 does nothing on an empty list; F5 still reloads.
+    // 修改 (a double-click on the empty grid) and 入院登记 do nothing; F5 still reloads.
+    w.PatInfo->OnDblClick(*w.PatInfo);
     host.ui.Click(*w.btn_InHos);
     EXPECT_FALSE(admitted);
     host.ui.PressKey("F5");
@@ -203,6 +205,23 @@ TEST(PatientList, AWithdrawnPatientLeavesTheListAndCannotBeWithdrawnAgain) {
     host.ui.FocusRecord(*w.PatInfo, PatientRecord(w, "张三"));
     EXPECT_FALSE(w.Action_Stop->Enabled());
     EXPECT_THROW(host.ui.Click(*w.Action_Stop), Error);
+}
+
+TEST(PatientList, FindLocatesANameWithAQuoteAsTyped) {
+    PatientHost host;
+    host.Exec("UPDATE VAA1 SET VAA05 = 'O''Neil 欧''阳' WHERE VAA01 = 900003");
+    TFrmQMPatient_VAA1& w = OpenList(host);
+    host.ui.SelectTab(*w.cg_Patient, kTabAll);
+    host.ui.FocusRecord(*w.PatInfo, 0);
+    host.ui.OnModalOnce("THostFindWindow", [&](ui::Form& f) {
+        // "%" stands for the part of the name before it.
+        host.ui.Type(host.ui.Find<ui::TextEdit>(f, "edt_Text"), "%欧'阳");
+        host.ui.Click(host.ui.Find<ui::Button>(f, "btn_Find"));
+        host.ui.Click(host.ui.Find<ui::Button>(f, "btn_Close"));
+    });
+    host.ui.Click(*w.Action_Find);
+    EXPECT_EQ(w.CurrentPatient(), kWangWu);
+    EXPECT_EQ(w.kbm_Patient.FieldByName("VAA05").AsString(), "O'Neil 欧'阳");
 }
 
 TEST(PatientList, ObservationPatientIsTakenIntoHospital) {
