@@ -188,22 +188,30 @@ public:
     const ui::GridStyles& GridBandedTableVS() const;
     ui::LookAndFeelController& cxLookAndFeel() { return *cx_look_and_feel_; }
     ui::HintStyleController& cxHintStyle() { return *cx_hint_style_; }
+    // The default style of the module's editors (the editors' default controller while the
+    // data module exists): focused editors get a thick teal border.
+    ui::EditStyleController& cxtEditStyle() { return *cxt_edit_style_; }
+    // Follows the application's look; each change recolours S_Group with the look's group
+    // colours.
+    ui::LookAndFeel& LookAndFeel() { return *look_and_feel_; }
     // The shared 16 and 24 pixel images: the host's icons "I" + number (kImageListIcons), a
     // blank where the host has no such icon so that the indexes never shift.
     ui::ImageList& ImgList_16() { return *img_list_16_; }
     ui::ImageList& ImgList_24() { return *img_list_24_; }
     // Fills both lists from the host's resource module when ImgList_16 is empty.
     void FillImageLists();
-    // The font of the module's editors (normal, disabled, focused and hot).
-    const ui::Font& EditFont() const { return edit_font_; }
+    // The font of the module's editors (cxtEditStyle's normal style).
+    ui::Font EditFont() const { return cxt_edit_style_->Style.GetFont(); }
 
     // The host font (name, size, style code: 1 italic, 2 bold, 3 both) when use_font is set,
-    // else the system font, for the editors; the hints take the same font.
+    // else the system font, for the normal, disabled, focused and hot editor styles; the hint
+    // text and caption take the same font, the caption bold and at most 16 points.
     void ApplyEditFonts(bool use_font, const std::string& font_name, const ui::Font& system_font,
                         int32_t style, int32_t size);
-    // The look of grids by the host's style index (0 flat, 1 Office 2003, 2 standard with the
-    // native theme, 3 ultra-flat; others leave it), the Office colour scheme from the host
-    // configuration, and the hint font.
+    // The hint font from the host, the application's look by the host's style index (0 flat,
+    // 1 Office 2003, 2 standard with the native theme, 3 ultra-flat; others leave it), the
+    // Office colour scheme from the host configuration, and the buttons of focused editors
+    // (0 flat, 1 Office 2003, 2 default, 3 ultra-flat; others leave them).
     void ApplyButtonStyle(int32_t style_index);
 
     TQmApplication& App() const { return app_; }
@@ -237,8 +245,12 @@ private:
     ui::HintStyleController* cx_hint_style_ = nullptr;
     ui::ImageList* img_list_16_ = nullptr;
     ui::ImageList* img_list_24_ = nullptr;
-    ui::Font edit_font_;
+    ui::EditStyleController* cxt_edit_style_ = nullptr;
+    std::unique_ptr<ui::LookAndFeel> look_and_feel_;
 };
+
+// The colour of the border of focused editors (teal).
+inline constexpr ui::Color kFocusedEditBorderColor = 0x808000;
 
 // The single instance: created by the lifecycle handler at stage 0, freed at stage 1.
 // Raises Error when it does not exist.

@@ -3,6 +3,8 @@
 
 #include "data/TCoreDM.h"
 
+#include <algorithm>
+
 #include "api/resources.h"
 #include "platform/text/error.h"
 
@@ -25,6 +27,9 @@ const ui::StyleDef kStyles[] = {
     {"S_MustInput", ui::colors::None, ui::colors::Red},  // headers of required fields
     {"S_MoneyBackground", ui::colors::MoneyGreen, ui::colors::None},
 };
+
+// Hint captions grow with the host font only up to this size.
+constexpr int kMaxHintCaptionSize = 16;
 
 ui::Font HostFont(const std::string& name, int32_t style, int32_t size) {
     ui::Font font;
@@ -62,6 +67,19 @@ void TCoreDM::CreateVisualResources() {
     cx_look_and_feel_ = &components_->Create<ui::LookAndFeelController>("cxLookAndFeel");
     cx_look_and_feel_->SetKind(ui::LookAndFeelKind::Office2003);
     cx_hint_style_ = &components_->Create<ui::HintStyleController>("cxHintStyle");
+    cxt_edit_style_ = &components_->Create<ui::EditStyleController>("cxtEditStyle");
+    cxt_edit_style_->StyleFocused.SetBorderStyle(ui::EditBorderStyle::Thick);
+    cxt_edit_style_->StyleFocused.SetBorderColor(kFocusedEditBorderColor);
+    cxt_edit_style_->SetDefault(true);
+
+    // Made after the controller has set the Office look, so S_Group keeps its own colour
+    // until the look changes.
+    look_and_feel_ = std::make_unique<ui::LookAndFeel>();
+    look_and_feel_->OnChanged = [this](ui::LookAndFeel& look) {
+        ui::Style& group = StyleByName("S_Group");
+        group.SetColor(look.GroupColor());
+        group.SetTextColor(look.GroupTextColor());
+    };
     img_list_16_ = &components_->Create<ui::ImageList>("ImgList_16");
     img_list_16_->SetSize(16, 16);
     img_list_24_ = &components_->Create<ui::ImageList>("ImgList_24");
@@ -105,8 +123,15 @@ const ui::GridStyles& TCoreDM::GridBandedTableVS() const {
 
 void TCoreDM::ApplyEditFonts(bool use_font, const std::string& font_name,
                              const ui::Font& system_font, int32_t style, int32_t size) {
-    edit_font_ = use_font ? HostFont(font_name, style, size) : system_font;
-    cx_hint_style_->HintFont = edit_font_;
+    const ui::Font font = use_font ? HostFont(font_name, style, size) : system_font;
+    for (ui::EditStyle* s : {&cxt_edit_style_->Style, &cxt_edit_style_->StyleDisabled,
+                             &cxt_edit_style_->StyleFocused, &cxt_edit_style_->StyleHot})
+        s->SetFont(font);
+    cx_hint_style_->HintFont = cxt_edit_style_->Style.GetFont();
+    ui::Font caption = cx_hint_style_->HintFont;
+    caption.bold = true;
+    caption.size = std::min(caption.size, kMaxHintCaptionSize);
+    cx_hint_style_->CaptionFont = caption;
 }
 
 void TCoreDM::ApplyButtonStyle(int32_t style_index) {
@@ -125,9 +150,19 @@ void TCoreDM::ApplyButtonStyle(int32_t style_index) {
         case 3: root.SetKind(ui::LookAndFeelKind::UltraFlat); break;
         default: break;
     }
+    // Windows repaint through the change notice of their looks.
     IQmConfigInfo config = app_.GetConfigInfo();
     if (root.Kind() == ui::LookAndFeelKind::Office2003 && config.ColorScheme < 5)
         root.SetOfficeColorScheme(config.ColorScheme, config.OfficeColors);
+
+    ui::EditStyle& focused = cxt_edit_style_->StyleFocused;
+    switch (style_index) {
+        case 0: focused.SetButtonStyle(ui::EditButtonStyle::Flat); break;
+        case 1: focused.SetButtonStyle(ui::EditButtonStyle::Office11); break;
+        case 2: focused.SetButtonStyle(ui::EditButtonStyle::Default); break;
+        case 3: focused.SetButtonStyle(ui::EditButtonStyle::UltraFlat); break;
+        default: break;
+    }
 }
 
 }  // namespace qm

@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "api/records.h"
+#include "data/TCoreDM.h"
 #include "data/msg_box.h"
 #include "platform/text/error.h"
 #include "platform/text/format.h"
+#include "platform/toolkit/editor.h"
 
 namespace qm {
 namespace {
@@ -29,6 +31,37 @@ ComPtr<IQMParams> ExtraArgs(IQMDataPicker& picker) {
     CheckHostCall(picker.GetExtraArgs(list), &picker);
     return list;
 }
+
+class EditStyleDuringPick {
+public:
+    explicit EditStyleDuringPick(ui::Control* control)
+        : editor_(dynamic_cast<ui::Editor*>(control)) {
+        if (!editor_) return;
+        ui::EditStyle& style = editor_->Style();
+        const ui::EditStyleController* module = ui::EditStyleController::DefaultController();
+        style.SetBorderStyle(ui::EditBorderStyle::Thick);
+        style.SetBorderColor(module ? module->StyleFocused.BorderColor() : kFocusedEditBorderColor);
+        style.SetButtonStyle(ButtonStyleOfLook(ui::LookAndFeel::Root().Kind()));
+    }
+    ~EditStyleDuringPick() {
+        if (editor_) editor_->Style().RestoreDefaults();
+    }
+    EditStyleDuringPick(const EditStyleDuringPick&) = delete;
+    EditStyleDuringPick& operator=(const EditStyleDuringPick&) = delete;
+
+private:
+    static ui::EditButtonStyle ButtonStyleOfLook(ui::LookAndFeelKind kind) {
+        switch (kind) {
+            case ui::LookAndFeelKind::Standard: return ui::EditButtonStyle::Default;
+            case ui::LookAndFeelKind::UltraFlat: return ui::EditButtonStyle::UltraFlat;
+            case ui::LookAndFeelKind::Office2003: return ui::EditButtonStyle::Office11;
+            case ui::LookAndFeelKind::Flat: break;
+        }
+        return ui::EditButtonStyle::Flat;
+    }
+
+    ui::Editor* editor_;
+};
 
 }  // namespace
 
@@ -72,6 +105,10 @@ bool TQMDataPicker::Pick(ui::Control* control, int32_t script_no, const std::str
     set(2, "");
     FillArguments(ScriptArgs(picker), {});
     FillArguments(ExtraArgs(picker), {});
+
+    // While the lookup window is open the editor it fills is marked as focused, with buttons
+    // drawn in the application's look; afterwards it follows its controller again.
+    EditStyleDuringPick marked(control);
 
     // The host places its window by the editor's window.
     Handle window = 0;

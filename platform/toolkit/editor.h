@@ -16,6 +16,7 @@
 #include "platform/toolkit/control.h"
 #include "platform/toolkit/edit_properties.h"
 #include "platform/toolkit/field_link.h"
+#include "platform/toolkit/style.h"
 
 namespace qm::ui {
 
@@ -51,6 +52,9 @@ public:
     std::string Kind() const override { return "editor"; }
 
     EditProperties& Properties() const { return *properties_; }
+    // The editor's own look; what it does not set comes from the default style controller.
+    EditStyle& Style() { return style_; }
+    const EditStyle& Style() const { return style_; }
 
     // ---- Value and entry
     const Variant& EditValue() const { return value_; }
@@ -123,6 +127,7 @@ private:
     Variant entry_;
     bool modified_ = false;
     FieldLink link_;
+    EditStyle style_;
 };
 
 // An editor of one kind, with its properties typed.

@@ -1,6 +1,8 @@
 #include "platform/toolkit/style.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "platform/text/strings.h"
 
@@ -127,10 +129,33 @@ void LookAndFeel::Reset() {
 
 void LookAndFeel::SetOfficeColorScheme(int scheme, bool use) {
     LookAndFeel& root = Root();
-    if (root.scheme_ == scheme && root.use_scheme_ == use) return;
+    // Another scheme number shows only while schemes are used.
+    const bool repaint = root.use_scheme_ != use || (use && root.scheme_ != scheme);
     root.scheme_ = scheme;
     root.use_scheme_ = use;
-    root.RootChanged();
+    if (repaint) root.RootChanged();
+}
+
+namespace {
+// Button face of the classic looks.
+constexpr Color kButtonFace = 0xC8D0D4;
+// Group rows of the Office 2003 look by colour scheme (blue, olive, silver, plum, slate), and
+// without a scheme.
+constexpr Color kOfficeGroupColors[] = {0xF9DAC3, 0xBBE3DA, 0xE7DDDD, 0xE3CFE6, 0xD8D2C8};
+constexpr Color kOfficeGroupColor = 0xF9DAC3;
+constexpr Color kOfficeGroupTextColor = 0x800000;
+}  // namespace
+
+Color LookAndFeel::GroupColor() const {
+    if (Kind() != LookAndFeelKind::Office2003) return kButtonFace;
+    const int scheme = OfficeColorScheme();
+    if (UseOfficeColorScheme() && scheme >= 0 && scheme < static_cast<int>(std::size(kOfficeGroupColors)))
+        return kOfficeGroupColors[scheme];
+    return kOfficeGroupColor;
+}
+
+Color LookAndFeel::GroupTextColor() const {
+    return Kind() == LookAndFeelKind::Office2003 ? kOfficeGroupTextColor : colors::Black;
 }
 
 void LookAndFeel::Changed() { OnChanged(*this); }
@@ -144,5 +169,101 @@ void LookAndFeel::RootChanged() {
         if (std::find(AllLooks().begin(), AllLooks().end(), look) != AllLooks().end()) look->Changed();
     }
 }
+
+// ---- Editor styles
+
+namespace {
+EditStyleController*& DefaultEditStyleController() {
+    static EditStyleController* controller = nullptr;
+    return controller;
+}
+}  // namespace
+
+EditStyle::EditStyle(EditStyleState state, const EditStyleController* controller)
+    : state_(state), controller_(controller) {}
+
+const EditStyle* EditStyle::Fallback() const {
+    // A controller's own styles end at the defaults; an editor's follow the default controller.
+    if (controller_) return nullptr;
+    const EditStyleController* controller = EditStyleController::DefaultController();
+    return controller ? &controller->StyleOf(state_) : nullptr;
+}
+
+Color EditStyle::GetColor() const {
+    if (color_) return *color_;
+    const EditStyle* f = Fallback();
+    return f ? f->GetColor() : colors::White;
+}
+
+Color EditStyle::TextColor() const {
+    if (text_color_) return *text_color_;
+    const EditStyle* f = Fallback();
+    return f ? f->TextColor() : colors::Black;
+}
+
+Font EditStyle::GetFont() const {
+    if (font_) return *font_;
+    const EditStyle* f = Fallback();
+    return f ? f->GetFont() : Font{};
+}
+
+EditBorderStyle EditStyle::BorderStyle() const {
+    if (border_style_) return *border_style_;
+    const EditStyle* f = Fallback();
+    return f ? f->BorderStyle() : EditBorderStyle::ThreeD;
+}
+
+Color EditStyle::BorderColor() const {
+    if (border_color_) return *border_color_;
+    const EditStyle* f = Fallback();
+    return f ? f->BorderColor() : colors::Default;
+}
+
+EditButtonStyle EditStyle::ButtonStyle() const {
+    if (button_style_) return *button_style_;
+    const EditStyle* f = Fallback();
+    return f ? f->ButtonStyle() : EditButtonStyle::Default;
+}
+
+void EditStyle::RestoreDefaults() {
+    color_.reset();
+    text_color_.reset();
+    border_color_.reset();
+    font_.reset();
+    border_style_.reset();
+    button_style_.reset();
+}
+
+bool EditStyle::Assigned() const {
+    return color_ || text_color_ || border_color_ || font_ || border_style_ || button_style_;
+}
+
+EditStyleController::EditStyleController(Component* owner) : Component(owner) {}
+
+EditStyleController::~EditStyleController() { SetDefault(false); }
+
+EditStyle& EditStyleController::StyleOf(EditStyleState state) {
+    return const_cast<EditStyle&>(std::as_const(*this).StyleOf(state));
+}
+
+const EditStyle& EditStyleController::StyleOf(EditStyleState state) const {
+    switch (state) {
+        case EditStyleState::Disabled: return StyleDisabled;
+        case EditStyleState::Focused: return StyleFocused;
+        case EditStyleState::Hot: return StyleHot;
+        case EditStyleState::Normal: break;
+    }
+    return Style;
+}
+
+void EditStyleController::SetDefault(bool value) {
+    EditStyleController*& current = DefaultEditStyleController();
+    if (value)
+        current = this;
+    else if (current == this)
+        current = nullptr;
+}
+
+EditStyleController* EditStyleController::DefaultController() { return DefaultEditStyleController(); }
 
 }  // namespace qm::ui

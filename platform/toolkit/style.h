@@ -1,7 +1,7 @@
 #pragma once
 // Named styles (background colour, text colour, font) kept in a style repository, the style
-// sheets that bind a grid's parts to styles, the look-and-feel kinds with their change notices,
-// and the hint style controller.
+// sheets that bind a grid's parts to styles, the look-and-feel kinds with their change notices
+// and group colours, the hint style controller, and the styles of editors with their controller.
 
 #include <functional>
 #include <memory>
@@ -114,10 +114,16 @@ public:
     void Reset();
     bool KindAssigned() const { return kind_.has_value(); }
 
-    // The Office colour scheme of the root look (scheme number and whether it is used).
+    // The Office colour scheme of the root look (scheme number and whether it is used). Every
+    // look is told when the switch changes, or when the number changes while it is on.
     int OfficeColorScheme() const { return Root().scheme_; }
     bool UseOfficeColorScheme() const { return Root().use_scheme_; }
     void SetOfficeColorScheme(int scheme, bool use);
+
+    // The colours a grid's group rows take in this look: button face for the flat, standard
+    // and ultra-flat looks; for Office 2003 the tint of the colour scheme when it is used.
+    Color GroupColor() const;
+    Color GroupTextColor() const;
 
     Event<LookAndFeel&> OnChanged;
 
@@ -154,6 +160,81 @@ public:
     bool CallOut = true;
     std::string IconKind = "information";
     Font HintFont{"Tahoma", 8};
+    Font CaptionFont{"Tahoma", 8, true};
+};
+
+// ---- Editor styles
+
+enum class EditBorderStyle : uint8_t { None, Single, Thick, Flat, ThreeD, UltraFlat, Office11 };
+// Default: the buttons are drawn as the editor's look draws them.
+enum class EditButtonStyle : uint8_t { Default, Flat, ThreeD, UltraFlat, Office11, HotFlat, Simple };
+enum class EditStyleState : uint8_t { Normal, Disabled, Focused, Hot };
+
+class EditStyleController;
+
+// How an editor looks in one state. A value not assigned is taken from the same state's style
+// of the default editor style controller (for an editor's own style), else the toolkit's
+// default: white background, black text, the default font, a 3D border of the default colour,
+// buttons drawn by the look.
+class EditStyle {
+public:
+    explicit EditStyle(EditStyleState state = EditStyleState::Normal,
+                       const EditStyleController* controller = nullptr);
+    EditStyle(const EditStyle&) = delete;
+    EditStyle& operator=(const EditStyle&) = delete;
+
+    Color GetColor() const;
+    void SetColor(Color color) { color_ = color; }
+    Color TextColor() const;
+    void SetTextColor(Color color) { text_color_ = color; }
+    Font GetFont() const;
+    void SetFont(const Font& font) { font_ = font; }
+    EditBorderStyle BorderStyle() const;
+    void SetBorderStyle(EditBorderStyle style) { border_style_ = style; }
+    Color BorderColor() const;
+    void SetBorderColor(Color color) { border_color_ = color; }
+    EditButtonStyle ButtonStyle() const;
+    void SetButtonStyle(EditButtonStyle style) { button_style_ = style; }
+
+    // Drops every value of its own: the style follows its controller (or the defaults) again.
+    void RestoreDefaults();
+    // Whether the style holds any value of its own.
+    bool Assigned() const;
+
+private:
+    // The style unassigned values come from; nullptr: the toolkit's defaults.
+    const EditStyle* Fallback() const;
+
+    EditStyleState state_;
+    const EditStyleController* controller_;  // the owner of a controller's own styles
+    std::optional<Color> color_, text_color_, border_color_;
+    std::optional<Font> font_;
+    std::optional<EditBorderStyle> border_style_;
+    std::optional<EditButtonStyle> button_style_;
+};
+
+// The styles of editors in their four states. One controller may be the default one, which
+// every editor without values of its own follows.
+class EditStyleController : public Component {
+public:
+    explicit EditStyleController(Component* owner);
+    ~EditStyleController() override;
+    std::string ClassName() const override { return "TcxEditStyleController"; }
+    std::string Kind() const override { return "edit_style_controller"; }
+
+    EditStyle& StyleOf(EditStyleState state);
+    const EditStyle& StyleOf(EditStyleState state) const;
+
+    // Makes this controller the default one (true) or no longer the default (false).
+    void SetDefault(bool value);
+    bool IsDefault() const { return DefaultController() == this; }
+    // The default controller; nullptr when there is none.
+    static EditStyleController* DefaultController();
+
+    EditStyle Style{EditStyleState::Normal, this};
+    EditStyle StyleDisabled{EditStyleState::Disabled, this};
+    EditStyle StyleFocused{EditStyleState::Focused, this};
+    EditStyle StyleHot{EditStyleState::Hot, this};
 };
 
 }  // namespace qm::ui

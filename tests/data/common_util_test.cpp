@@ -61,7 +61,9 @@ TEST(CommonUtilHost, AbbreviationsAndMoneyTextsComeFromTheHost) {
     struct Money {
         const char* amount;
         const char* text;
-    } amounts[] = {{"1234.56", "壹仟贰佰叁拾肆元伍角陆分"}, {"100", "壹佰元整"}, {"0.05", "伍分"}};
+    } amounts[] = {{"1234.56", "壹仟贰佰叁拾肆元伍角陆分"}, {"100", "壹佰元整"}, {"0.05", "伍分"},
+                   {"10.00", "壹拾元整"}, {"100010.5", "壹拾万零壹拾元零伍角"},
+                   {"-20.3", "负贰拾元零叁角"}};
     for (const Money& m : amounts)
         EXPECT_EQ(util.FormatMoneyText(2, Currency::Parse(m.amount)), m.text) << m.amount;
 }

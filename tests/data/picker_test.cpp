@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/TQMDataPicker.h"
 #include "data/TQMDataSetAdapter.h"
 #include "data/msg_box.h"
@@ -52,8 +54,9 @@ public:
                    bool& chosen) override {
         executed = std::to_string(window != 0) + "|" + std::to_string(script_no) + "|" +
                    std::to_string(mode) + "|" + search;
+        if (on_execute) on_execute();
         chosen = choose;
-        return kOk;
+        return answer;
     }
     Status GetResult(ComPtr<IQMDataSet>& result) override {
         result = MakeRef<TQMDataSetAdapter>(row);
@@ -64,6 +67,8 @@ public:
     std::vector<std::string> properties;
     std::string executed;
     bool choose = true;
+    Status answer = kOk;
+    std::function<void()> on_execute;
     MemTable row;
 };
 
@@ -94,9 +99,14 @@ protected:
 
 TEST_F(PickerTest, APickerTheHostCannotProvideAbortsAfterTheMessage) {
     TQMDataPicker dp(host.qm, true);
-    EXPECT_THROW(dp.PickSimple(nullptr, 1014, 1, "张"), Abort);
+    ui::Form form(nullptr);
+    auto& editor = form.Create<ui::ButtonEdit>("col_BCK01");
+    editor.SetEditValue(Variant("内科"));
+    EXPECT_THROW(dp.Pick(&editor, 1014, "科室", Variant("内科"), {}, {}, "BCK01", 2, "张"), Abort);
     EXPECT_EQ(shown, std::vector<std::string>{"公共检索窗口启动失败.||16"});
     EXPECT_FALSE(dp.Connected());
+    EXPECT_EQ(editor.EditValue(), Variant("内科"));
+    EXPECT_FALSE(editor.Style().Assigned());
 
     host.ctx->Objects["IQMDataPicker"] = [](int32_t, const std::string&) { return ComPtr<IInterface>(); };
     EXPECT_THROW(dp.PickSimple(nullptr, 1014, 1, "张"), Abort);
@@ -143,6 +153,47 @@ TEST_F(PickerTest, PropertiesArgumentsAndTheChosenRow) {
     EXPECT_TRUE(picker->script->values.empty());
     EXPECT_TRUE(picker->extra->values.empty());
     EXPECT_EQ(picker->executed, "0|1014|524289|");
+}
+
+// While the lookup window is open its editor shows the module's focused border with buttons
+// in the application's look; afterwards, also after a failure, it has no style of its own.
+TEST_F(PickerTest, TheEditorIsMarkedWhileTheLookupWindowIsOpen) {
+    Offer();
+    TCoreDM& dm = host.CoreDm();
+    dm.cxtEditStyle().StyleFocused.SetBorderColor(ui::colors::Red);
+    TQMDataPicker dp(host.qm, true);
+    ui::Form form(nullptr);
+    auto& editor = form.Create<ui::ButtonEdit>("col_BCK01");
+    std::string seen;
+    picker->on_execute = [&] {
+        const ui::EditStyle& s = editor.Style();
+        seen = std::to_string(static_cast<int>(s.BorderStyle())) + "|" +
+               std::to_string(s.BorderColor()) + "|" + std::to_string(static_cast<int>(s.ButtonStyle()));
+    };
+    auto expected = [](ui::EditButtonStyle buttons) {
+        return std::to_string(static_cast<int>(ui::EditBorderStyle::Thick)) + "|" +
+               std::to_string(ui::colors::Red) + "|" + std::to_string(static_cast<int>(buttons));
+    };
+    struct Case {
+        ui::LookAndFeelKind look;
+        ui::EditButtonStyle buttons;
+    } cases[] = {{ui::LookAndFeelKind::Standard, ui::EditButtonStyle::Default},
+                 {ui::LookAndFeelKind::UltraFlat, ui::EditButtonStyle::UltraFlat},
+                 {ui::LookAndFeelKind::Flat, ui::EditButtonStyle::Flat},
+                 {ui::LookAndFeelKind::Office2003, ui::EditButtonStyle::Office11}};
+    for (const Case& c : cases) {
+        ui::LookAndFeel::Root().SetKind(c.look);
+        seen.clear();
+        dp.PickSimple(&editor, 1014, 1, "");
+        EXPECT_EQ(seen, expected(c.buttons)) << static_cast<int>(c.look);
+        EXPECT_FALSE(editor.Style().Assigned());
+        EXPECT_EQ(editor.Style().BorderStyle(), ui::EditBorderStyle::ThreeD);
+    }
+
+    picker->answer = kFail;
+    EXPECT_THROW(dp.PickSimple(&editor, 1014, 1, ""), Error);
+    EXPECT_EQ(seen, expected(ui::EditButtonStyle::Office11));
+    EXPECT_FALSE(editor.Style().Assigned());
 }
 
 TEST_F(PickerTest, TheSharedPickerIsAskedWithoutFlagsAndTheLifecycleMakesAnOwnOne) {

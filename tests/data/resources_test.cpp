@@ -10,6 +10,7 @@
 #include "platform/text/error.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/choice_properties.h"
+#include "platform/toolkit/editor.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/grid.h"
 #include "platform/toolkit/scripted_platform.h"
@@ -71,6 +72,111 @@ TEST(CoreDMResources, StylesSheetsAndLooks) {
     EXPECT_EQ(dm.cxHintStyle().HintFont, dm.EditFont());
     dm.ApplyEditFonts(false, "黑体", ui::Font{"System", 8}, 3, 12);
     EXPECT_EQ(dm.EditFont().name, "System");
+}
+
+// The editors' default style: a thick teal border when focused, the host font in all four
+// states (hint captions bold and at most 16 points), focused buttons by the host's style index.
+TEST(CoreDMResources, EditorStylesTakeTheHostFontAndButtonStyle) {
+    ui::ScriptedPlatform platform;
+    ui::Application application{platform};
+    DataHost host;
+    TCoreDM& dm = host.CoreDm();
+    ui::EditStyleController& edit = dm.cxtEditStyle();
+    EXPECT_EQ(dm.Components().FindComponent("cxtEditStyle"), &edit);
+    EXPECT_EQ(ui::EditStyleController::DefaultController(), &edit);
+    EXPECT_EQ(edit.StyleFocused.BorderStyle(), ui::EditBorderStyle::Thick);
+    EXPECT_EQ(edit.StyleFocused.BorderColor(), 0x808000);
+    EXPECT_EQ(edit.Style.BorderStyle(), ui::EditBorderStyle::ThreeD);
+
+    ui::Form form(nullptr);
+    auto& editor = form.Create<ui::TextEdit>("col_VAA05");
+    const ui::Font system{"System", 8};
+    struct FontCase {
+        bool use_font;
+        const char* name;
+        int32_t style;
+        int32_t size;
+        ui::Font font;
+        ui::Font caption;
+    } fonts[] = {
+        {true, "黑体", 2, 20, {"黑体", 20, true}, {"黑体", 16, true}},
+        {true, "楷体", 1, 10, {"楷体", 10, false, true}, {"楷体", 10, true, true}},
+        {true, "宋体", 0, 16, {"宋体", 16}, {"宋体", 16, true}},
+        {false, "黑体", 3, 20, system, {"System", 8, true}},
+    };
+    for (const FontCase& c : fonts) {
+        dm.ApplyEditFonts(c.use_font, c.name, system, c.style, c.size);
+        for (ui::EditStyleState state : {ui::EditStyleState::Normal, ui::EditStyleState::Disabled,
+                                         ui::EditStyleState::Focused, ui::EditStyleState::Hot})
+            EXPECT_EQ(edit.StyleOf(state).GetFont(), c.font) << c.name << static_cast<int>(state);
+        EXPECT_EQ(editor.Style().GetFont(), c.font) << c.name;  // editors follow the controller
+        EXPECT_EQ(dm.cxHintStyle().HintFont, c.font) << c.name;
+        EXPECT_EQ(dm.cxHintStyle().CaptionFont, c.caption) << c.name;
+    }
+
+    struct ButtonCase {
+        int32_t index;
+        ui::EditButtonStyle focused;
+    } buttons[] = {{0, ui::EditButtonStyle::Flat},       {1, ui::EditButtonStyle::Office11},
+                   {2, ui::EditButtonStyle::Default},    {3, ui::EditButtonStyle::UltraFlat},
+                   {7, ui::EditButtonStyle::UltraFlat},  {-1, ui::EditButtonStyle::UltraFlat}};
+    for (const ButtonCase& c : buttons) {
+        dm.ApplyButtonStyle(c.index);
+        EXPECT_EQ(edit.StyleFocused.ButtonStyle(), c.focused) << c.index;
+        EXPECT_EQ(edit.Style.ButtonStyle(), ui::EditButtonStyle::Default) << c.index;
+    }
+    dm.ApplyButtonStyle(1);
+}
+
+// S_Group keeps its colour until the look changes; then it takes the look's group colours.
+// Windows repaint when the scheme switch changes, or its number while it is on.
+TEST(CoreDMResources, GroupRowsTakeTheColoursOfEachNewLook) {
+    DataHost host;
+    host.ctx->Config.ColorScheme = 0;
+    host.ctx->Config.OfficeColors = false;
+    TCoreDM& dm = host.CoreDm();
+    dm.ApplyButtonStyle(1);
+    dm.ApplyButtonStyle(1);
+    ui::Style& group = dm.StyleByName("S_Group");
+    DataHost fresh;
+    ui::Style& untouched = fresh.CoreDm().StyleByName("S_Group");
+    EXPECT_EQ(untouched.GetColor(), 14599344);
+    EXPECT_EQ(untouched.TextColor(), ui::colors::Black);
+
+    ui::LookAndFeel::Root().SetNativeStyle(false);
+    int repaints = 0;
+    ui::LookAndFeel window_look;
+    window_look.OnChanged = [&] { ++repaints; };
+    struct Case {
+        int32_t index;
+        int scheme;
+        bool use_scheme;
+        ui::Color color;
+        ui::Color text;
+        int repaints;
+    } cases[] = {
+        {0, 0, false, 0xC8D0D4, ui::colors::Black, 1},          // flat: button face
+        {1, 1, true, 0xBBE3DA, ui::colors::Navy, 2},            // Office, then its scheme
+        {1, 2, true, 0xE7DDDD, ui::colors::Navy, 1},            // another scheme number
+        {1, 2, false, 0xF9DAC3, ui::colors::Navy, 1},           // scheme switched off
+        {1, 4, false, 0xF9DAC3, ui::colors::Navy, 0},           // a number while off: nothing
+        {1, 7, true, 0xF9DAC3, ui::colors::Navy, 0},            // no scheme 7: left as it was
+        {3, 4, true, 0xC8D0D4, ui::colors::Black, 1},           // ultra-flat
+        {2, 4, true, 0xC8D0D4, ui::colors::Black, 2},           // standard, native theme
+    };
+    for (const Case& c : cases) {
+        host.ctx->Config.ColorScheme = c.scheme;
+        host.ctx->Config.OfficeColors = c.use_scheme;
+        repaints = 0;
+        dm.ApplyButtonStyle(c.index);
+        EXPECT_EQ(group.GetColor(), c.color) << c.index << "/" << c.scheme;
+        EXPECT_EQ(group.TextColor(), c.text) << c.index << "/" << c.scheme;
+        EXPECT_EQ(repaints, c.repaints) << c.index << "/" << c.scheme;
+    }
+    EXPECT_EQ(untouched.GetColor(), 0xC8D0D4);  // every data module follows the look
+    host.ctx->Config.ColorScheme = 3;
+    host.ctx->Config.OfficeColors = true;
+    dm.ApplyButtonStyle(1);
 }
 
 TEST(CoreDMResources, ImageListsTakeTheHostsIconsAndKeepBlanksForMissingOnes) {
