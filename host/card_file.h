@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/db/connection.h"
 #include "platform/text/currency.h"
 #include "platform/text/datetime.h"
 #include "platform/toolkit/ini_file.h"
@@ -50,6 +51,14 @@ std::optional<IdentityNumberInfo> ParseIdentityNumber(std::string_view number);
 
 // Whole years from birth to `today`.
 int32_t AgeOn(DateTime birth, DateTime today);
+
+// Writes the card file of a newly made demo database at `path`, unless a file is there: the
+// identity cards of the first active demo patients with a valid identity number (the first on
+// the reader), the card of a person not registered yet, and the member cards of the first
+// patients with a member card number (the first in the reader, its balance the patient's
+// pre-stored amount, else 500.00). Answers whether it wrote the file; raises Error when it
+// cannot be written.
+bool WriteDemoCardFile(const std::string& path, Connection& db);
 
 class CardFile {
 public:

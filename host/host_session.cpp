@@ -9,7 +9,11 @@
 
 #include "host/embedded_database.h"
 #include "host/host_application.h"
+#include "host/card_file.h"
 #include "host/host_services.h"
+#include "host/lookup_window.h"
+#include "host/service_db.h"
+#include "host/service_settings.h"
 #include "platform/db/connection.h"
 #include "platform/text/error.h"
 #include "platform/text/strings.h"
@@ -59,8 +63,13 @@ HostSession::HostSession(HostOptions options, std::shared_ptr<HostDialogs> dialo
     context_->Log = std::make_shared<HostLog>(log);
     context_->Dialogs = std::move(dialogs);
     database_path_ = (data / "qmhost.db").string();
+    const bool fresh = !fs::exists(database_path_, ec) || fs::file_size(database_path_, ec) == 0;
     AttachDatabaseFile(*context_, database_path_, options_.DemoData);
+    // A new demo database comes with cards of its patients for the simulated reader.
+    if (fresh && options_.DemoData)
+        WriteDemoCardFile((data / LoadServiceSettings(data.string()).CardFile).string(), ServiceDb(*context_));
     RegisterHostServices(context_, data.string());
+    RegisterLookupWindows(context_);
     application_ = MakeHostApplication(context_);
 }
 

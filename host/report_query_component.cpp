@@ -103,12 +103,13 @@ public:
 private:
     int32_t RunReport(int32_t report_id, std::string& text) {
         Connection& db = ServiceDb(*ctx_);
-        ResultSet report = db.Select("SELECT Caption, SQL FROM Core_ReportQueries WHERE ID = :I",
+        ResultSet report = db.Select("SELECT Caption, SQL, NoDialog FROM Core_ReportQueries WHERE ID = :I",
                                      {{"I", Variant(report_id)}});
         if (report.rows.empty())
             throw Error("报表查询[" + std::to_string(report_id) + "]不存在.");
         const std::string caption = report.rows[0][0].AsText();
         const std::string sql = report.rows[0][1].AsText();
+        const bool no_dialog = report.rows[0][2].AsInteger() != 0;
         ResultSet defined = db.Select(
             "SELECT Name, Caption, DefaultValue FROM Core_ReportQueryParams WHERE ReportID = :I "
             "ORDER BY Seq",
@@ -125,7 +126,7 @@ private:
             if (RequestHas(text, name)) field.Value = RequestValue(text, name);
             fields.push_back(std::move(field));
         }
-        if (!fields.empty() && RequestValue(text, "##NoDialog") != "1" &&
+        if (!fields.empty() && !no_dialog && RequestValue(text, "##NoDialog") != "1" &&
             !ShowReportQueryWindow(caption, fields))
             return 2;
 

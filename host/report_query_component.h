@@ -1,10 +1,11 @@
 #pragma once
 // The host component "QM.System": report queries by ID (Core_ReportQueries). Function 23 takes
 // the caller's "name=value" lines, shows the report's parameters in the report-query window
-// for the user to confirm or change (unless a line "##NoDialog=1" says not to), and answers
-// result 1 with the line "$SQL" (the statement as hexadecimal text of its GBK bytes) and one
-// line per ":name" parameter of the statement: the user's value, else the caller's, else the
-// default of Core_ReportQueryParams, else empty. A cancelled window answers 2.
+// for the user to confirm or change (unless a line "##NoDialog=1" says not to or the report is
+// marked NoDialog), and answers result 1 with the line "$SQL" (the statement as hexadecimal
+// text of its GBK bytes) and one line per ":name" parameter of the statement: the user's
+// value, else the caller's, else the default of Core_ReportQueryParams, else empty. A
+// cancelled window answers 2.
 
 #include <memory>
 #include <string>

@@ -35,7 +35,7 @@ TEST(PrintPackage, TheUserCheckDecidesWhetherTheDesignerMayOpen) {
 TEST(PrintPackage, PreviewPrintAndDesignSendTheVariablesAndWriteTheReportData) {
     ServicesHost host;
     host.db->Execute(
-        "INSERT INTO Core_PrintDataSets (DataSetCode, Seq, Name, SQL) VALUES ('HIS.S.0000099', 1, "
+        "INSERT INTO Core_PrintDataSets (DataSetCode, Seq, Name, SQL) VALUES ('T.Stay', 1, "
         "'Stay', 'SELECT :VAE01 AS VAE01, ''入院'' AS Kind')");
     TPrintPackage& print = PrintPackage();
     ASSERT_TRUE(print.Reset(false));
@@ -43,7 +43,7 @@ TEST(PrintPackage, PreviewPrintAndDesignSendTheVariablesAndWriteTheReportData) {
     print.SetVar("BDate", "2024-03-01 00:00:00");
     print.SetVar("VAE01", "12");  // replaces the first value
     EXPECT_EQ(print.Vars(), (std::vector<std::string>{"VAE01=12", "BDate=2024-03-01 00:00:00"}));
-    ASSERT_TRUE(print.LoadData("HIS.S.0000099"));
+    ASSERT_TRUE(print.LoadData("T.Stay"));
 
     EXPECT_TRUE(print.Preview(1, 1, false));
     EXPECT_TRUE(print.PrintOut(1, 0, 1));
@@ -66,6 +66,40 @@ TEST(PrintPackage, PreviewPrintAndDesignSendTheVariablesAndWriteTheReportData) {
     // Reset starts the next printout without the old variables.
     ASSERT_TRUE(print.Reset(false));
     EXPECT_TRUE(print.Vars().empty());
+}
+
+// The report data of the front sheet and the patient list, from the stays in the database.
+TEST(PrintPackage, FrontSheetAndPatientListDataComeFromTheStays) {
+    ServicesHost host;
+    host.AddPatientWithStays();
+    TPrintPackage& print = PrintPackage();
+    auto data = [&](const char* code, const std::vector<std::pair<const char*, const char*>>& vars) {
+        EXPECT_TRUE(print.Reset(false));
+        for (const auto& [name, value] : vars) print.SetVar(name, value);
+        EXPECT_TRUE(print.LoadData(code)) << code;
+        EXPECT_TRUE(print.Preview(1, 1, true));
+        return host.ReadFile(host.services->Print->Jobs().back().File);
+    };
+    auto count = [](const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+
+    std::string sheet = data("HIS.S.0000099", {{"VAE01", "90015"}});
+    EXPECT_EQ(count(sheet, "<Row "), 1u) << sheet;
+    for (const char* part : {"VAE01=\"90015\"", "VAA04=\"ZY9001\"", "VAA05=\"测试甲\"", "ABW02=\"女\"",
+                             "InWard=\"测试病区\""})
+        EXPECT_NE(sheet.find(part), std::string::npos) << part << "\n" << sheet;
+
+    // The list of stays that began between the two dates.
+    std::string list = data("HIS.S.000007", {{"VAA01", "9001"},
+                                             {"VAK01", "0"},
+                                             {"BDate", "2024-02-01 00:00:00"},
+                                             {"EDate", "2024-03-10 23:59:59"}});
+    EXPECT_EQ(count(list, "<Row "), 4u) << list;  // the patient and three stays
+    for (const char* part : {"VAA05=\"测试甲\"", "VAE01=\"90012\"", "VAE01=\"90013\"", "VAE01=\"90014\""})
+        EXPECT_NE(list.find(part), std::string::npos) << part << "\n" << list;
 }
 
 TEST(PrintPackage, RefusalsCarryThePrintersText) {

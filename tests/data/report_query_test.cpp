@@ -122,6 +122,48 @@ TEST(ReportQuery, TheHostComponentAsksForTheParametersInItsWindow) {
     EXPECT_EQ(table.FieldByName("Dept").AsString(), "内科");
 }
 
+// The report queries the windows run while they load and save: answered from the database
+// without the report-query window (the test driver fails on a window nobody expects).
+TEST(ReportQuery, TheWindowsLookupsAnswerFromTheStaysWithoutAWindow) {
+    ServicesHost host;
+    host.AddPatientWithStays();
+    host.db->Execute(
+        "INSERT INTO VAA1 (VAA01, VAA05, VAA75) VALUES (9002, '测试乙', '2024-01-01 08:00:00')");
+    host.db->Execute("INSERT INTO VAE1 (VAE01, VAA01, VAE04, VAE44) VALUES (90021, 9002, 0, 6)");
+    ui::TestDriver ui;
+    auto rows = [&](const char* code, const std::string& params, const char* column) {
+        MemTable table("kbm_Check");
+        EXPECT_TRUE(ReportQuery::Open(table, code, false, params)) << code;
+        std::vector<std::string> values;
+        for (table.First(); !table.Eof(); table.Next())
+            values.push_back(table.FieldByName(column).AsString());
+        return values;
+    };
+    using Rows = std::vector<std::string>;
+    struct Case {
+        const char* code;
+        std::string params;
+        const char* column;
+        Rows expected;
+    } cases[] = {
+        // Discharged and in-hospital stays count; cancelled ones and bookings do not.
+        {"QM.HospitalizationTimes", "VAA01=9001\r\nVAE04=0", "VAE19", {"3"}},
+        {"QM.HospitalizationTimes", "VAA01=9001\r\nVAE04=1", "VAE19", {"2"}},
+        {"QM.HospitalizationTimes", "VAA01=9003\r\nVAE04=0", "VAE19", {"1"}},
+        // In hospital in another stay: refused; under observation in another stay: asked.
+        {"QM.S.BeforeInhosCheck", "VAA01=9001\r\nVAE01=0", "DoStyle", {"2"}},
+        {"QM.S.BeforeInhosCheck", "VAA01=9001\r\nVAE01=0", "ShowInfo",
+         {"病人[测试甲]已在院(住院号:ZY9001，入院时间:2024-03-12 10:00:00),不能重复登记入院。"}},
+        {"QM.S.BeforeInhosCheck", "VAA01=9001\r\nVAE01=90015", "DoStyle", {"3"}},
+        {"QM.S.BeforeInhosCheck", "VAA01=9002\r\nVAE01=0", "DoStyle", {}},
+        {"QM.Clinical.HSYJK.02", "", "BBP02", {"现金", "支票", "银行卡", "微信支付", "支付宝", "汇款"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.params);
+        EXPECT_EQ(rows(c.code, c.params, c.column), c.expected);
+    }
+}
+
 TEST(ReportQuery, RefusalsNameTheirReason) {
     ServicesHost host;
     MemTable table;

@@ -84,4 +84,18 @@ std::string ServicesHost::ReadFile(const std::string& path) const {
     return text.str();
 }
 
+void ServicesHost::AddPatientWithStays() {
+    db->Execute("INSERT INTO BCK1 (BCK01, BCK02, BCK03) VALUES (9901, 'T99', '测试病区')");
+    db->Execute(
+        "INSERT INTO VAA1 (VAA01, VAA03, VAA04, VAA05, ABW01, VAA75) "
+        "VALUES (9001, 'T9001', 'ZY9001', '测试甲', '2', '2023-12-01 08:00:00')");
+    db->Execute(
+        "INSERT INTO VAE1 (VAE01, VAA01, VAE04, VAE44, VAE19, VAE11, VAE26, BCK01C) VALUES "
+        "(90011, 9001, 0, 6, 1, '2024-01-05 09:00:00', '2024-01-20 10:00:00', 9901), "
+        "(90012, 9001, 0, 5, 2, '2024-02-01 09:00:00', NULL, 9901), "
+        "(90013, 9001, 0, 0, 2, '2024-03-01 09:00:00', NULL, 9901), "
+        "(90014, 9001, 1, 2, 1, '2024-03-10 08:00:00', NULL, NULL), "
+        "(90015, 9001, 0, 2, 2, '2024-03-12 10:00:00', NULL, 9901)");
+}
+
 }  // namespace qm::testing

@@ -37,6 +37,10 @@ public:
     // Host log entries with that action, as "source|text".
     std::vector<std::string> LogWith(const std::string& action) const;
     std::string ReadFile(const std::string& path) const;
+    // A patient of the tests' own (9001 测试甲, inpatient number ZY9001, ward 9901 测试病区)
+    // with a stay of each kind: 90011 discharged, 90012 cancelled, 90013 booked, 90014 under
+    // observation and 90015 in hospital.
+    void AddPatientWithStays();
 
     std::filesystem::path folder;  // data folder; the work folder is folder/Work
     std::shared_ptr<Connection> db;
