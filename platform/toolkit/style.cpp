@@ -149,8 +149,8 @@ constexpr Color kOfficeGroupTextColor = 0x800000;
 Color LookAndFeel::GroupColor() const {
     if (Kind() != LookAndFeelKind::Office2003) return kButtonFace;
     const int scheme = OfficeColorScheme();
-    if (UseOfficeColorScheme() && scheme >= 0 && scheme < static_cast<int>(std::size(kOfficeGroupColors)))
-        return kOfficeGroupColors[scheme];
+    const int schemes = static_cast<int>(std::size(kOfficeGroupColors));
+    if (UseOfficeColorScheme() && scheme >= 0 && scheme < schemes) return kOfficeGroupColors[scheme];
     return kOfficeGroupColor;
 }
 
@@ -264,6 +264,8 @@ void EditStyleController::SetDefault(bool value) {
         current = nullptr;
 }
 
-EditStyleController* EditStyleController::DefaultController() { return DefaultEditStyleController(); }
+EditStyleController* EditStyleController::DefaultController() {
+    return DefaultEditStyleController();
+}
 
 }  // namespace qm::ui

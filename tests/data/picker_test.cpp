@@ -102,7 +102,8 @@ TEST_F(PickerTest, APickerTheHostCannotProvideAbortsAfterTheMessage) {
     ui::Form form(nullptr);
     auto& editor = form.Create<ui::ButtonEdit>("col_BCK01");
     editor.SetEditValue(Variant("内科"));
-    EXPECT_THROW(dp.Pick(&editor, 1014, "科室", Variant("内科"), {}, {}, "BCK01", 2, "张"), Abort);
+    EXPECT_THROW(dp.Pick(&editor, 1014, "科室", Variant("内科"), {}, {}, "BCK01", 2, "张"),
+                 Abort);
     EXPECT_EQ(shown, std::vector<std::string>{"公共检索窗口启动失败.||16"});
     EXPECT_FALSE(dp.Connected());
     EXPECT_EQ(editor.EditValue(), Variant("内科"));
@@ -168,7 +169,8 @@ TEST_F(PickerTest, TheEditorIsMarkedWhileTheLookupWindowIsOpen) {
     picker->on_execute = [&] {
         const ui::EditStyle& s = editor.Style();
         seen = std::to_string(static_cast<int>(s.BorderStyle())) + "|" +
-               std::to_string(s.BorderColor()) + "|" + std::to_string(static_cast<int>(s.ButtonStyle()));
+               std::to_string(s.BorderColor()) + "|" +
+               std::to_string(static_cast<int>(s.ButtonStyle()));
     };
     auto expected = [](ui::EditButtonStyle buttons) {
         return std::to_string(static_cast<int>(ui::EditBorderStyle::Thick)) + "|" +
