@@ -97,6 +97,18 @@ TEST(PatientList, TabsListTheirPatientsWithTheirColumns) {
     }
     EXPECT_EQ(w.PatInfo->DisplayText(PatientRecord(w, "钱七"), *w.PatInfo->ColumnByField("ABW01")),
               "女");
+
+    // Left open over midnight, the window keeps its week: a patient registered after midnight
+    // is not listed.
+    CoreDM().SetClock([] { return DateTime::FromDateTime(2024, 3, 9, 0, 30, 0); });
+    host.Exec(
+        "INSERT INTO VAA1 (VAA01, VAA03, VAA05, VAA61, VAA75) VALUES "
+        "(900007, '00900007', '周九', 0, '2024-03-09 00:10:00')");
+    host.ui.SelectTab(*w.cg_Patient, kTabAll);
+    host.ui.PressKey("F5");
+    EXPECT_EQ(w.DateCondition(),
+              " and VAA75 between '2024-03-01 00:00:00' and '2024-03-08 23:59:59'");
+    EXPECT_EQ(ShownNames(w), (Names{"孙八", "钱七", "赵六", "王五", "李四", "张三"}));
 }
 
 TEST(PatientList, F5KeepsTheChosenWardOnInpatientTabsOnly) {
