@@ -166,7 +166,8 @@ void StorePatient(ProcCall& call) {
         const std::string& column = patient.Columns()[c].name;
         bool kept = KeptColumns().count(AsciiUpper(column)) > 0;
         if (!patient.At(c) && (kept || creating)) continue;
-        std::string mark = "p" + std::to_string(c);
+        std::string mark = "p";
+        mark += std::to_string(c);
         params.emplace_back(mark, patient.At(c).value_or(Variant()));
         if (creating) {
             names += (names.empty() ? "" : ", ") + QuoteName(column);
