@@ -5,14 +5,17 @@
 //   [Reader]
 //   Default=110101199003078515     the identity card on the reader (empty: none)
 //   VBU_Card=88000001              the member card in the reader (empty: none)
+//   LastTransId=0                  the last member transaction number given
 //   [ID 110101199003078515]        an identity card: Name, Sex (1 male, 2 female), Nation,
 //   Name=张三                       BirthDate, Address, Issuer, ValidFrom, ValidTo (dates
 //   ...                            YYYY-MM-DD), PatientId (0: none registered)
-//   [Member 88000001]              a member card: PatientId, Balance and any further fields
-//   PatientId=1                    the module reads by name (ACF01 card type, SAA09, ABC02)
-//   Balance=500.00
+//   [Member 88000001]              a member card: PatientId, Name, Balance and any further
+//   PatientId=1                    fields the module reads by name (ACF01 card type, SAA09,
+//   Balance=500.00                 ABC02)
 //
-// Balances and the last member transaction number are written back to the file at once.
+// Lines beginning with ";" are comments. Balances and the last member transaction number are
+// written back to the file at once. A new demo database gets a file of its own patients
+// (WriteDemoCardFile).
 
 #include <cstdint>
 #include <optional>

@@ -5,6 +5,7 @@
 #include "platform/toolkit/button.h"
 #include "platform/toolkit/editor.h"
 #include "platform/toolkit/grid.h"
+#include "platform/toolkit/vertical_grid.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/TDForm.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 using testing::UiTest;
 
-// Editors a, b and a grid in tab order; c (tag -1) and a second grid (tag -1) after them.
+// Editors a, b and a grid in tab order; c (tag -1), a second grid (tag -1) and a vertical grid
+// after them.
 class EntryDialog : public TDForm {
 public:
     using TDForm::TDForm;
@@ -33,6 +35,8 @@ public:
     ui::TextEdit* c = nullptr;
     ui::Grid* grid = nullptr;
     ui::Grid* kept_grid = nullptr;
+    ui::VerticalGrid* record = nullptr;
+    ui::VerticalGridRow* name_row = nullptr;
     std::vector<ui::WinControl*> judged;
     std::function<void(bool&)> validate;
     int validations = 0;
@@ -48,6 +52,9 @@ protected:
         kept_grid = &Create<ui::Grid>("cg_Kept");
         kept_grid->SetParent(this);
         kept_grid->SetTag(-1);
+        record = &Create<ui::VerticalGrid>("cvg_Record");
+        record->SetParent(this);
+        name_row = &record->AddEditorRow({.name = "col_VAA05", .caption = "姓名"});
         ui::Button::Add(*this, {.name = "btn_OK", .caption = "确定", .modal_result = ui::mr::Ok});
         ui::Button::Add(*this, {.name = "btn_Cancel", .caption = "取消", .modal_result = ui::mr::Cancel});
     }
@@ -72,7 +79,8 @@ TEST_F(UiTest, EnterMovesLikeTabExceptInControlsTaggedMinusOne) {
     } cases[] = {
         // An editor is judged by itself, not by the inner edit control that has the focus.
         {"editor", dialog.a, dialog.a, dialog.b, 0},
-        // A grid is judged by the grid, not by its site.
+        // A grid is judged by the grid, not by its site (which holds the focus while a cell
+        // is edited in place).
         {"grid", dialog.grid, dialog.grid, dialog.c, 0},
         {"editor tagged -1", dialog.c, dialog.c, dialog.c, 1},
         {"grid tagged -1", dialog.kept_grid, dialog.kept_grid, dialog.kept_grid, 2},
@@ -87,6 +95,16 @@ TEST_F(UiTest, EnterMovesLikeTabExceptInControlsTaggedMinusOne) {
         EXPECT_TRUE(c.focus_after->ContainsFocus());
         EXPECT_EQ(enters_kept, c.enters_kept);
     }
+
+    // A cell of a vertical grid being edited in place: judged against the grid, and Enter
+    // leaves the grid like Tab.
+    ASSERT_TRUE(ui.FocusRow(*dialog.record, *dialog.name_row));
+    ui.Type(*dialog.record, *dialog.name_row, "张三");
+    dialog.judged.clear();
+    ui.PressKey("Enter");
+    ASSERT_EQ(dialog.judged.size(), 1u);
+    EXPECT_EQ(dialog.judged[0], dialog.record);
+    EXPECT_FALSE(dialog.record->ContainsFocus());
 
     // Without EnterAsTab the rule is not asked.
     dialog.SetEnterAsTab(false);
