@@ -162,6 +162,16 @@ TEST(ReportQuery, TheWindowsLookupsAnswerFromTheStaysWithoutAWindow) {
         SCOPED_TRACE(std::string(c.code) + " " + c.params);
         EXPECT_EQ(rows(c.code, c.params, c.column), c.expected);
     }
+
+    // The patient list's query still asks in its window, under captions of its own.
+    std::string caption;
+    ui.OnModalOnce("THostReportQuery", [&](ui::Form& f) {
+        caption = ui.Find<ui::Control>(f, "lbl_BDate").Caption();
+        ui.Click(ui.Find<ui::Button>(f, "btn_OK"));
+    });
+    MemTable patients("kbm_Patient");
+    ASSERT_TRUE(ReportQuery::Open(patients, "QM.S.QueryPatient", false, "BCK01=0\r\nAtype=0"));
+    EXPECT_EQ(caption, "登记开始时间");
 }
 
 TEST(ReportQuery, RefusalsNameTheirReason) {

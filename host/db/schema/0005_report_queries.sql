@@ -1,5 +1,6 @@
--- The report queries the module's windows run without asking the user, and the report data of
--- the admission front sheet and the patient list.
+-- The report queries the module's windows run without asking the user, the captions of the
+-- patient query's window, and the report data of the admission front sheet and the patient
+-- list.
 
 -- A report query marked NoDialog never shows the report-query window: its parameters come from
 -- the caller alone (lookups a window runs while it loads or saves).
@@ -73,3 +74,10 @@ Where b.VAA01 = p.Patient
   And (p.BDate Is Null Or b.VAE11 >= p.BDate)
   And (p.EDate Is Null Or b.VAE11 <= p.EDate)
 Order By b.VAE11');
+
+-- What the report-query window shows for the patient query of the patient list.
+INSERT INTO Core_ReportQueryParams (ReportID, Seq, Name, Caption, DefaultValue) VALUES
+    (1, 1, 'BCK01', '病区', '0'),
+    (1, 2, 'Atype', '病人分类', '0'),
+    (1, 3, 'BDate', '登记开始时间', ''),
+    (1, 4, 'EDate', '登记结束时间', '');
