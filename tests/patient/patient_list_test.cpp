@@ -206,6 +206,18 @@ TEST(PatientList, AWithdrawnPatientLeavesTheListAndCannotBeWithdrawnAgain) {
     host.ui.Click(*w.Action_Stop);
     EXPECT_EQ(ShownNames(w).size(), 6u) << "否 keeps him";
 
+    // A statement that fails is reported and keeps him too.
+    host.Exec(
+        "CREATE TRIGGER Locked BEFORE UPDATE ON VAA1 BEGIN SELECT RAISE(ABORT, '病人正在结算'); END");
+    host.ui.ExpectMessage("确实要停用病人[张三]的信息吗？", ui::mr::Yes);
+    host.ui.ExpectMessage(
+        "保存失败.病人正在结算 in statement: Update VAA1 Set VAA61 = 1, VAA76 = getdate() "
+        "Where VAA01 = 900001 And VAA61 = 0");
+    host.ui.Click(*w.Action_Stop);
+    EXPECT_EQ(ShownNames(w).size(), 6u);
+    EXPECT_EQ(host.Value("SELECT VAA61 FROM VAA1 WHERE VAA01 = 900001"), "0");
+    host.Exec("DROP TRIGGER Locked");
+
     host.ui.ExpectMessage("确实要停用病人[张三]的信息吗？", ui::mr::Yes);
     host.ui.Click(*w.Action_Stop);
     EXPECT_EQ(ShownNames(w), (Names{"孙八", "钱七", "赵六", "王五", "李四"}))
