@@ -16,6 +16,7 @@
 #include "data/TQMDataSetAdapter.h"
 #include "frame/TQMParamsAdapter.h"
 #include "host/db/database.h"
+#include "host/host_log.h"
 #include "patient/TFrmQMPatient_VAA1.h"
 #include "patient/TfrmQMPatient_VAA1_New.h"
 #include "platform/text/format.h"
@@ -92,6 +93,21 @@ TEST(PatientEditor, TheSavedPatientIsInTheDatabaseAndTheListRelocatesToIt) {
     EXPECT_EQ(list.kbm_Patient.FieldByName("VAA05").AsString(), "欧'阳三")
         << "and shows the change";
     EXPECT_EQ(list.CurrentPatient(), kZhangSan);
+
+    // The store statement, logged at level 11 before it runs, its parameters as variables.
+    std::vector<std::string> logged;
+    for (const host::LogEntry& e : host.ctx->Log->Entries())
+        if (e.Level == 11 && e.Action == "执行详情") logged.push_back(e.Text);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("SET @Debug_State =0\r\nSET @Debug_lVip =0\r\nSET @Debug_lVBM04 =0\r\n"
+                             "SET @Debug_lBCE01 =1\r\n"
+                             "Declare @Id integer \r\n"
+                             "set @id =900001\r\n"
+                             "Exec QMPatient_VAA1_Update @Debug_XML,@Id out  ,@Debug_State, "
+                             "@Debug_lVip, @Debug_lVBM04, @Debug_lBCE01 \r\n"
+                             "Select @Id As VAA01"),
+              std::string::npos)
+        << logged[0];
 
     const std::string xml = ReadFile(host.folder + "/Work/VAA1.xml");
     EXPECT_NE(xml.find("<Root><VAA><Ie VAA01=\"900001\""), std::string::npos) << xml;
