@@ -407,5 +407,28 @@ TEST(PatientEditor, PickersCopyTheChosenRow) {
                      "浙江省杭州市西湖区", "普通病人"}}));
 }
 
+
+TEST(PatientEditor, Command309WithoutAPatientRegistersANewOne) {
+    PatientHost host;
+    ComPtr<ScriptedPicker> picker = MakeRef<ScriptedPicker>(*host.db);
+    host.ctx->Objects["IQMDataPicker"] = [picker](int32_t, const std::string&) {
+        return ComPtr<IInterface>(picker);
+    };
+    host.ui.OnModalOnce("TfrmQMPatient_VAA1_New", [&](ui::Form& f) {
+        auto& w = static_cast<Editor&>(f);
+        EXPECT_TRUE(w.kbm_PatInfo.IsEmpty());
+        Enter(host, w, "col_VAA05", "欧'阳新");
+        Enter(host, w, "col_Age", "30");
+        host.ui.ClickRowButton(*w.cvg_InHos, *w.col_BDP02, 0);
+        host.ui.ExpectMessage("操作成功！");
+        host.ui.PressKey("F5");
+    });
+    EXPECT_EQ(host.Execute(309), 1) << host.LastError();
+    // The store gives the key, the next outpatient number and the registration.
+    EXPECT_EQ(host.Rows("SELECT VAA01, VAA03, VAA05, VAA10, BDP02, VAA61, BCE01A, "
+                        "VAA75 IS NOT NULL FROM VAA1 WHERE VAA01 > 900006"),
+              (Rows{{"900007", "00900007", "欧'阳新", "30", "普通病人", "0", "1", "1"}}));
+}
+
 }  // namespace
 }  // namespace qm::testing
