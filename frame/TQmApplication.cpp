@@ -122,6 +122,9 @@ void TQmApplication::CallHandlers(int stage, bool collect_errors) {
 void TQmApplication::SetTerminated(bool terminated) {
     if (terminated == terminated_) return;
     terminated_ = terminated;
+    // Module and host share one window application: its flag is what ends every modal loop,
+    // the module's local ones and those of host windows the module opened.
+    if (terminated && ui::Application::Exists()) ui::App().Terminate();
     WriteLog(2, "QmApplication", "Terminated", "Terminated 终止应用程序接口");
 }
 

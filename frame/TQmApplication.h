@@ -70,7 +70,8 @@ public:
     // Calls every handler with kStageFree (all of them, even after one raised; the first
     // exception is raised afterwards), drops the library and empties the handler list.
     void Finalize();
-    // Logs "Terminated 终止应用程序接口" when the value changes.
+    // Logs "Terminated 终止应用程序接口" when the value changes. Terminating also ends the
+    // window application (when there is one), so every modal loop ends with Cancel.
     void SetTerminated(bool terminated);
 
     bool Terminated() const { return terminated_; }

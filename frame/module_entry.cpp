@@ -1,21 +1,37 @@
 #include "frame/module_entry.h"
 
+#include "data/TCommonUtil.h"
 #include "data/TCoreDM.h"
 #include "data/TPrintPackage.h"
 #include "data/TQMDataPicker.h"
 #include "data/TQMInvoice.h"
 #include "data/TQMPrivileges.h"
+#include "data/msg_box.h"
+#include "frame/TGridTranslation.h"
 #include "frame/placeholder_forms.h"
+#include "platform/toolkit/application.h"
+#include "ui/MsgBox.h"
 #include "ui/TQmRes.h"
 
 namespace qm {
 
 void StartModule(TQmApplication& app) {
+    // The common utilities live from library load to unload.
+    CommonUtil();
+    // The data layer's messages appear in the module's own message box; with no window
+    // application to show it in, the host's box shows them.
+    SetMsgBoxFunction([](const std::string& text, const std::string& caption, int flags) {
+        if (!ui::Application::Exists())
+            return caption.empty() ? QmApplication().HostMessageBox(text, flags)
+                                   : QmApplication().ShowHostMessage(text, caption, flags);
+        return static_cast<int>(caption.empty() ? MsgBox(text, flags) : MsgBox(text, caption, flags));
+    });
     app.RegisterLifecycleHandler(QmResLifecycle);
     app.RegisterLifecycleHandler(CoreDMLifecycle);
     // The dialog services: the lookup picker, then printing (which also frees the POS client).
     app.RegisterLifecycleHandler(DataPickerLifecycle);
     app.RegisterLifecycleHandler(PrintPackageLifecycle);
+    app.RegisterLifecycleHandler(GridTranslationLifecycle);
     app.RegisterLifecycleHandler(PrivilegesLifecycle);
     app.RegisterLifecycleHandler(InvoiceLifecycle);
 }

@@ -9,9 +9,10 @@
 
 namespace qm {
 
-// Start-up at library load: the wrapper exists with the module's version text, and the
-// lifecycle handlers of the shared objects are registered in their order (resources, data
-// module, lookup picker and printing, privileges, the shared invoice).
+// Start-up at library load: the wrapper and the common utilities exist, the data layer's
+// message box is the module's own, and the lifecycle handlers of the shared objects are
+// registered in their order (resources, data module, lookup picker and printing, the grid
+// toolkit's translation, privileges, the shared invoice). Registering twice changes nothing.
 void StartModule(TQmApplication& app);
 
 // The module's commands with their window classes, in their order: 300, 301, 302, 304, 305,

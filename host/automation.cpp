@@ -15,6 +15,7 @@
 #include "platform/toolkit/editor.h"
 #include "platform/toolkit/grid.h"
 #include "platform/toolkit/user_input.h"
+#include "platform/toolkit/vertical_grid.h"
 
 namespace qm::host {
 
@@ -300,6 +301,42 @@ json AutomationProtocol::Dispatch(const std::string& op, const json& m) {
     }
     if (op == "click") {
         input.Click(FindControl<ui::Component>(m));
+        return json::object();
+    }
+    if (op == "button") {
+        // The button of a button editor, or of a vertical grid's row: the editor (row) takes
+        // the focus first, as under a person's mouse.
+        ui::Component& target = FindControl<ui::Component>(m);
+        const int button = static_cast<int>(IntegerOr(m, "button", 0));
+        auto check_button = [&](ui::EditProperties& properties, bool shown) {
+            auto* buttons = dynamic_cast<ui::ButtonEditProperties*>(&properties);
+            if (!buttons || !shown || button < 0 ||
+                button >= static_cast<int>(buttons->Buttons().size()))
+                throw Error("Component " + target.Name() + " shows no button " +
+                            std::to_string(button));
+        };
+        if (auto* row = dynamic_cast<ui::VerticalGridRow*>(&target)) {
+            ui::VerticalGrid& grid = *row->Grid();
+            const int cell = static_cast<int>(IntegerOr(m, "cell", 0));
+            if (cell < 0 || cell >= row->CellCount())
+                throw Error("Row " + row->Name() + " has no cell " + std::to_string(cell));
+            check_button(row->Cell(cell).Properties(), row->Options().show_edit_buttons);
+            input.CheckReachable(grid);
+            if (!grid.ContainsFocus() && !input.Focus(grid))
+                throw Error("Grid " + grid.Name() + " could not take the focus");
+            bool moved = false;
+            input.Deliver([&] { moved = grid.FocusRow(row, cell); });
+            if (!moved || grid.FocusedRow() != row)
+                throw Error("Row " + row->Name() + " could not take the focus");
+            input.Deliver([&] { grid.ClickButton(*row, cell, button); });
+            return json::object();
+        }
+        auto* editor = dynamic_cast<ui::Editor*>(&target);
+        if (!editor) throw Error("Component " + target.Name() + " has no buttons");
+        check_button(editor->Properties(), true);
+        if (!input.Focus(*editor))
+            throw Error("Editor " + editor->Name() + " could not take the focus");
+        input.Deliver([&] { editor->ClickButton(button); });
         return json::object();
     }
     if (op == "double_click") {

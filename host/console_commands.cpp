@@ -94,6 +94,12 @@ json ConsoleMessage(const std::string& line) {
         if (command == "row") return {{"op", "focus_row"}, {"control", control}, {"row", n}};
         return {{"op", "select_tab"}, {"control", control}, {"tab", n}};
     }
+    if (command == "button") {
+        std::string control = Required(rest, "control");
+        json m = {{"op", "button"}, {"control", control}};
+        if (!rest.empty()) m["button"] = Number(Word(rest));
+        return m;
+    }
     if (command == "pick") return {{"op", "pick"}, {"row", Number(Required(rest, "row"))}};
     if (command == "answer") {
         std::string button = Required(rest, "button");
@@ -146,8 +152,9 @@ std::string ConsoleHelp(const std::vector<MenuEntry>& menu) {
     out << "菜单:\n";
     for (const MenuEntry& e : menu) out << "  " << e.Command << "  " << e.Caption << '\n';
     out << "Commands: <number> [text] | windows | type <control> <text> | leave | key <keys> |\n"
-           "  click <control> | focus <control> | row <grid> <n> | tab <grid> <n> | pick <n> |\n"
-           "  answer <button> | close [window] | log [since] | sql <statement> | menu | quit\n"
+           "  click <control> | button <control> [n] | focus <control> | row <grid> <n> |\n"
+           "  tab <grid> <n> | pick <n> | answer <button> | close [window] | log [since] |\n"
+           "  sql <statement> | menu | quit\n"
            "  or a JSON message as in doc/automation.md\n";
     return out.str();
 }

@@ -6,6 +6,19 @@
 #include "host/language_services.h"
 
 namespace qm::host {
+namespace {
+
+// The grid toolkit's texts in Chinese, by the toolkit's names, under the locale number.
+const char* const kGridTranslation =
+    "[2052]\n"
+    "invalid_input=输入的值无效\n"
+    "invalid_date=日期无效\n"
+    "group_by_box=拖动列标题到此处，按该列分组\n"
+    "no_data=<没有可显示的数据>\n"
+    "check_true=是\n"
+    "check_false=否\n";
+
+}  // namespace
 
 bool KeyLess::operator()(std::string_view a, std::string_view b) const {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -47,6 +60,8 @@ std::shared_ptr<HostContext> MakeDefaultContext(const std::string& host_folder) 
     for (const Program& p : programs)
         ctx->Settings[".Programs Qm.Patient;" + std::to_string(p.command)] =
             std::to_string(p.program) + ";0";
+
+    ctx->Resources["DEVRES4.3"] = kGridTranslation;
 
     ctx->BinaryResources = std::make_shared<ResourceStore>();
     ctx->BinaryResources->LoadFolder(host_folder + "/Resources");

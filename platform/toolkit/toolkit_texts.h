@@ -3,6 +3,7 @@
 // them with Chinese texts at start-up, as the original's control translation did.
 
 #include <string>
+#include <string_view>
 
 namespace qm::ui {
 
@@ -17,5 +18,12 @@ struct ToolkitTexts {
 
 // The texts in use; change them through this reference.
 ToolkitTexts& Texts();
+
+// The text in use under its name ("invalid_input", "no_data" ...; the member names above, in
+// any case); nullptr for a name the toolkit does not have. Translation tables use these names.
+std::string* FindText(std::string_view name);
+
+// Puts the toolkit's own texts back.
+void ResetTexts();
 
 }  // namespace qm::ui

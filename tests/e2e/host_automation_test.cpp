@@ -125,6 +125,62 @@ TEST_F(HostAutomationTest, ModalDialogKeepsTheHostAnsweringUntilItCloses) {
     EXPECT_EQ(Quit(), 0);
 }
 
+// A node of a window description by its component name.
+const json* FindNamed(const json& node, const std::string& name) {
+    if (node.is_object() && node.value("name", "") == name) return &node;
+    if (node.is_object() && node.contains("children"))
+        for (const json& child : node["children"])
+            if (const json* found = FindNamed(child, name)) return found;
+    return nullptr;
+}
+
+TEST_F(HostAutomationTest, ModuleFindsAndPickersOpenTheHostsWindowsAndReportInTheModulesBox) {
+    // The patient list's find opens the host's find window; the module's search reports in
+    // the module's own message box.
+    ASSERT_EQ(host.Call({{"op", "execute"}, {"command", 300}})["result"], 1);
+    host.Send({{"id", "find"}, {"op", "click"}, {"control", "Action_Find"}});
+    json find = host.Receive();
+    ASSERT_EQ(find.value("event", ""), "modal") << find.dump();
+    EXPECT_EQ(find["window"]["class"], "THostFindWindow");
+    ASSERT_TRUE(host.Call({{"op", "type"}, {"control", "edt_Text"}, {"text", "无此病人"}})["ok"]
+                    .get<bool>());
+    host.Send({{"id", "search"}, {"op", "click"}, {"control", "btn_Find"}});
+    json box = host.Receive();
+    ASSERT_EQ(box.value("event", ""), "modal") << box.dump();
+    EXPECT_EQ(box["window"]["class"], "TMsgBoxEx");
+    EXPECT_EQ(box["window"]["message_box"]["text"], "没有找到内容 \"无此病人\"");
+    EXPECT_EQ(host.Call({{"op", "answer"}, {"button", "OK"}})["result"], 1);
+    EXPECT_TRUE(host.Receive().value("ok", false));  // the search
+    EXPECT_TRUE(host.Call({{"op", "click"}, {"control", "btn_Close"}})["ok"].get<bool>());
+    EXPECT_TRUE(host.Receive().value("ok", false));  // the find
+
+    // A coded field's picker in the patient editor opens the host's lookup window over the
+    // numbered script; the chosen row fills the field.
+    json first = host.Call({{"op", "query"}, {"sql", "SELECT min(VAA01) FROM VAA1"}});
+    ASSERT_TRUE(first["ok"].get<bool>()) << first.dump();
+    const std::string patient = "VAA01=" + std::to_string(first["rows"][0][0].get<int64_t>());
+    host.Send({{"id", "edit"}, {"op", "execute"}, {"command", 309}, {"text", patient}});
+    json editor = host.Receive();
+    ASSERT_EQ(editor.value("event", ""), "modal") << editor.dump();
+    EXPECT_EQ(editor["window"]["class"], "TfrmQMPatient_VAA1_New");
+    host.Send({{"id", "occupation"}, {"op", "button"}, {"control", "col_AAT02"}});
+    json lookup = host.Receive();
+    ASSERT_EQ(lookup.value("event", ""), "modal") << lookup.dump();
+    EXPECT_EQ(lookup["window"]["class"], "THostLookupWindow");
+    ASSERT_TRUE(host.Call({{"op", "type"}, {"control", "edt_Search"}, {"text", "护士"}})["ok"]
+                    .get<bool>());
+    json picked = host.Call({{"op", "pick"}, {"row", 0}});
+    ASSERT_TRUE(picked["ok"].get<bool>()) << picked.dump();
+    EXPECT_TRUE(host.Receive().value("ok", false));  // the button
+    json window = host.Call({{"op", "windows"}, {"window", "TfrmQMPatient_VAA1_New"}})["window"];
+    const json* occupation = FindNamed(window, "col_AAT02");
+    ASSERT_NE(occupation, nullptr) << window.dump();
+    EXPECT_EQ((*occupation)["value"], "护士");
+
+    // Quitting ends the editor with Cancel and the host shuts down in order.
+    EXPECT_EQ(Quit(), 0);
+}
+
 TEST_F(HostAutomationTest, BadMessagesAreAnsweredAndTheHostStaysUp) {
     for (const char* line : {"this is not json", "[1, 2]", "{\"op\": 7}"}) {
         host.SendLine(line);

@@ -3,6 +3,12 @@
 #include <pugixml.hpp>
 
 #include "data/TCoreDM.h"
+#include "data/TPrintPackage.h"
+#include "data/TQMDataPicker.h"
+#include "data/TQMInvoice.h"
+#include "data/TQMPrivileges.h"
+#include "data/msg_box.h"
+#include "frame/TGridTranslation.h"
 #include "frame/module_entry.h"
 #include "platform/toolkit/button.h"
 #include "platform/toolkit/editor.h"
@@ -11,6 +17,7 @@
 #include "tests/frame/host_fixture.h"
 #include "ui/TCForm.h"
 #include "ui/TDForm.h"
+#include "ui/TQmRes.h"
 
 namespace qm {
 namespace {
@@ -117,9 +124,16 @@ protected:
 TEST_F(CasePackageTest, TheTwelveCommandsAreRegisteredInOrderAndDescribedAsTheMenu) {
     TCasePackage& package = Create();
     ASSERT_TRUE(package.Initialized()) << package.LastError();
-    size_t handlers = QmApplication().LifecycleHandlers().size();
+    // The shared objects' handlers in their order, each once however often the module starts
+    // (the test's recorder last); stage 0 has made the grid toolkit's translation.
+    const std::vector<LifecycleHandler> handlers{
+        QmResLifecycle,          CoreDMLifecycle,     DataPickerLifecycle, PrintPackageLifecycle,
+        GridTranslationLifecycle, PrivilegesLifecycle, InvoiceLifecycle,    RecordStage};
+    EXPECT_EQ(QmApplication().LifecycleHandlers(), handlers);
     StartModule(QmApplication());
-    EXPECT_EQ(QmApplication().LifecycleHandlers().size(), handlers);
+    EXPECT_EQ(QmApplication().LifecycleHandlers(), handlers);
+    ASSERT_NE(GridTranslation(), nullptr);
+    EXPECT_TRUE(GridTranslation()->Active());
 
     Outcome menu = Execute(kCmdMenuXML);
     EXPECT_EQ(menu.result, kExecDone);
@@ -299,6 +313,17 @@ TEST_F(CasePackageTest, AnUninitialisedPackageOnlyAnswersServiceRequests) {
     EXPECT_EQ(LastError(), "命令(300)不存在或没有注册窗口");
 }
 
+TEST_F(CasePackageTest, TheDataLayersMessagesShowInTheModulesMessageBox) {
+    Create();
+    ui.ExpectMessage("内容为空，查找失败。");
+    EXPECT_EQ(DataMsgBox("内容为空，查找失败。", "提示", kMbIconError), ui::mr::Ok);
+    ASSERT_FALSE(ui.Platform().Messages().empty());
+    EXPECT_EQ(ui.Platform().Messages().back().caption, "提示");
+    // The module's box logs what it showed; the host's box was not asked.
+    EXPECT_EQ(host.LogWith("对话框").size(), 1u);
+    EXPECT_TRUE(host.dialogs->messages.empty());
+}
+
 TEST_F(CasePackageTest, SettingsRefreshGivesOpenWindowsAndEditorsTheHostSettings) {
     Create();
     Execute(300);
@@ -343,6 +368,9 @@ TEST_F(CasePackageTest, ReleaseFreesTheOpenWindowsTellsTheHostAndLogsTheShutdown
               std::vector<std::string>{"0|Qm.Patient|RozaDize核心接口|未释放的窗口："});
     EXPECT_EQ(g_stages, std::vector<int>{kStageFree});
     EXPECT_TRUE(QmApplication().LifecycleHandlers().empty());
+    EXPECT_EQ(GridTranslation(), nullptr);
+    EXPECT_TRUE(QmApplication().Terminated());
+    EXPECT_TRUE(ui::App().Terminated()) << "the window application's modal loops end too";
 }
 
 }  // namespace
