@@ -31,6 +31,9 @@ void TQMExtentionAdapter::Construct(const std::string& name, int32_t module_kind
         initialized_ = true;
     } catch (const std::exception& e) {
         last_error_ = e.what();
+    } catch (...) {
+        // Whatever was raised, the host gets an uninitialised extension with a reason.
+        last_error_ = "未知异常";
     }
 }
 

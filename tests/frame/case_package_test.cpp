@@ -324,6 +324,16 @@ TEST_F(CasePackageTest, TheDataLayersMessagesShowInTheModulesMessageBox) {
     EXPECT_TRUE(host.dialogs->messages.empty());
 }
 
+TEST_F(CasePackageTest, TerminatingTheModuleEndsTheModalLoopsOfTheSharedWindowApplication) {
+    Create();
+    // A host window shown modally (a lookup window, say) while the module is terminated ends
+    // with Cancel instead of being left open.
+    std::unique_ptr<ui::Form> host_window(&ui::Form::MakePlain<ui::Form>(&ui::App()));
+    host_window->SetName("HostLookup");
+    ui.OnModalOnce("HostLookup", [](ui::Form&) { QmApplication().SetTerminated(true); });
+    EXPECT_EQ(host_window->ShowModal(), ui::mr::Cancel);
+}
+
 TEST_F(CasePackageTest, SettingsRefreshGivesOpenWindowsAndEditorsTheHostSettings) {
     Create();
     Execute(300);
