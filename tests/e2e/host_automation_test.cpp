@@ -163,6 +163,8 @@ TEST_F(HostAutomationTest, ModuleFindsAndPickersOpenTheHostsWindowsAndReportInTh
     json editor = host.Receive();
     ASSERT_EQ(editor.value("event", ""), "modal") << editor.dump();
     EXPECT_EQ(editor["window"]["class"], "TfrmQMPatient_VAA1_New");
+    json no_button = host.Call({{"op", "button"}, {"control", "col_VAA05"}});  // the name row
+    EXPECT_FALSE(no_button["ok"].get<bool>()) << no_button.dump();
     host.Send({{"id", "occupation"}, {"op", "button"}, {"control", "col_AAT02"}});
     json lookup = host.Receive();
     ASSERT_EQ(lookup.value("event", ""), "modal") << lookup.dump();
