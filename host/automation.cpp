@@ -316,6 +316,7 @@ json AutomationProtocol::Dispatch(const std::string& op, const json& m) {
                             std::to_string(button));
         };
         if (auto* row = dynamic_cast<ui::VerticalGridRow*>(&target)) {
+            if (!row->Grid()) throw Error("Row " + row->Name() + " is in no grid");
             ui::VerticalGrid& grid = *row->Grid();
             const int cell = static_cast<int>(IntegerOr(m, "cell", 0));
             if (cell < 0 || cell >= row->CellCount())

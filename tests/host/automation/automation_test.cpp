@@ -12,6 +12,7 @@
 #include "host/automation.h"
 #include "host/host_windows.h"
 #include "platform/toolkit/button.h"
+#include "platform/toolkit/editor.h"
 #include "platform/toolkit/grid.h"
 
 namespace qm::host {
@@ -60,6 +61,28 @@ protected:
         for (int i = 0; i < 3; ++i) view->SetUnboundValue(i, name, Variant(names[i]));
         ui::Button::Add(*this, {.name = "btn_OK", .caption = "确定", .modal_result = ui::mr::Ok,
                                 .is_default = true});
+    }
+};
+
+// A coded field with its picker button, and a plain name field.
+class CodeDialog : public ui::Form {
+public:
+    using Form::Form;
+    std::vector<int> clicked;  // buttons clicked, by index
+    bool code_focused = false; // the coded field had the focus when its button was clicked
+
+protected:
+    void LoadDesign() override {
+        SetName("CodeDialog");
+        // The name comes first, so the coded field has to take the focus.
+        ui::AddEditor<ui::TextEdit>(*this, {.name = "edt_Name"});
+        auto& code = ui::AddEditor<ui::ButtonEdit>(*this, {.name = "edt_Code"});
+        code.Properties().AddButton({});
+        code.Properties().OnButtonClick = [this](ui::Component&, int index) {
+            clicked.push_back(index);
+            code_focused = Find<ui::WinControl>("edt_Code")->ContainsFocus();
+            SetModalResult(ui::mr::Ok);
+        };
     }
 };
 
@@ -168,6 +191,21 @@ TEST_F(AutomationTest, RowsAreFocusedAndPickedInALookupList) {
     EXPECT_NE(described.find(R"("focused_row":"1")"), std::string::npos) << described;
     EXPECT_EQ(list.view->FocusedRecordIndex(), 2);
     delete &list;
+}
+
+TEST_F(AutomationTest, EditorButtonsAreClickedByIndexAndOnlyWhereTheyAre) {
+    auto& dialog = ui::Form::Make<CodeDialog>(nullptr);
+    source.pending = {{{"op", "button"}, {"control", "edt_Name"}},
+                      {{"op", "button"}, {"control", "edt_Code"}, {"button", 2}},
+                      {{"op", "button"}, {"control", "edt_Code"}, {"button", 1}}};
+    EXPECT_EQ(dialog.ShowModal(), ui::mr::Ok);
+    ASSERT_EQ(source.answers.size(), 3u);
+    EXPECT_FALSE(source.answers[0]["ok"].get<bool>()) << source.answers[0].dump();
+    EXPECT_FALSE(source.answers[1]["ok"].get<bool>()) << source.answers[1].dump();
+    EXPECT_TRUE(source.answers[2]["ok"].get<bool>()) << source.answers[2].dump();
+    EXPECT_EQ(dialog.clicked, std::vector<int>{1});
+    EXPECT_TRUE(dialog.code_focused);
+    delete &dialog;
 }
 
 TEST_F(AutomationTest, AModalWindowEndsWithCancelWhenTheInputCloses) {
