@@ -1,5 +1,6 @@
 #include "tests/e2e/host_process.h"
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,12 @@
 #include "platform/text/error.h"
 
 namespace qm::testing {
+namespace {
+
+// Far beyond any answer of a working host, even under the sanitizers on a busy machine.
+constexpr int kAnswerLimitMs = 120000;
+
+}  // namespace
 
 HostProcess::HostProcess(const std::string& program, const std::vector<std::string>& args) {
     int to_host[2], from_host[2];
@@ -60,6 +67,11 @@ nlohmann::json HostProcess::Receive() {
             buffer_.erase(0, end + 1);
             return nlohmann::json::parse(line);
         }
+        // A host that stopped answering fails the test instead of hanging the whole run.
+        pollfd fd{out_, POLLIN, 0};
+        int ready = poll(&fd, 1, kAnswerLimitMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) throw Error("the host gave no answer (a message waiting for a modal window?)");
         char chunk[4096];
         ssize_t n = read(out_, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;

@@ -21,7 +21,8 @@ public:
     void Send(const nlohmann::json& message);
     // Writes a line as it stands (malformed messages).
     void SendLine(const std::string& line);
-    // The next line the host writes, parsed; raises Error when the host closed its output.
+    // The next line the host writes, parsed; raises Error when the host closed its output or
+    // wrote nothing for two minutes.
     nlohmann::json Receive();
     // Sends the message and reads lines until the answer with the same id; the event lines met
     // on the way are kept in `events`.
