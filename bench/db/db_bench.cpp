@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/common/ratio.h"
+#include "bench/common/raw_sqlite_rows.h"
 #include "host/db/database.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -68,7 +69,7 @@ void BM_LoadIntoMemTable(benchmark::State& state) {
     for (auto _ : state) {
         qm::MemTable table("kbm_Patient");
         int rows = qm::LoadQueryIntoTable(q, table, qm::LoadMode::Recreate);
-        if (rows != kRows) state.SkipWithError("wrong row count");
+        if (rows != static_cast<size_t>(kRows)) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(table.RecordCount());
     }
 }
@@ -80,30 +81,10 @@ void BM_RawSqliteLoop(benchmark::State& state) {
     sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, kSelect, -1, &stmt, nullptr);
-    int columns = sqlite3_column_count(stmt);
     for (auto _ : state) {
-        std::vector<std::vector<int64_t>> ints(columns);
-        std::vector<std::vector<double>> floats(columns);
-        std::vector<std::string> texts(columns);
-        std::vector<std::vector<uint32_t>> ends(columns);
-        size_t rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                    case SQLITE_INTEGER: ints[c].push_back(sqlite3_column_int64(stmt, c)); break;
-                    case SQLITE_FLOAT: floats[c].push_back(sqlite3_column_double(stmt, c)); break;
-                    case SQLITE_NULL: ints[c].push_back(0); break;
-                    default:
-                        texts[c].append(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                        sqlite3_column_bytes(stmt, c));
-                        ends[c].push_back(static_cast<uint32_t>(texts[c].size()));
-                }
-            }
-            ++rows;
-        }
+        const size_t rows = qm::bench::ReadRowsRaw(stmt);
         sqlite3_reset(stmt);
-        if (rows != kRows) state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(texts.data());
+        if (rows != static_cast<size_t>(kRows)) state.SkipWithError("wrong row count");
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/common/ratio.h"
+#include "bench/common/raw_sqlite_rows.h"
 #include "host/db/database.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -153,29 +154,9 @@ void BM_RawSqlite(benchmark::State& state) {
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, data.list_sql.c_str(), -1, &stmt, nullptr);
-        const int columns = sqlite3_column_count(stmt);
-        std::vector<std::vector<int64_t>> ints(columns);
-        std::vector<std::vector<double>> floats(columns);
-        std::vector<std::string> texts(columns);
-        std::vector<std::vector<uint32_t>> ends(columns);
-        int rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                    case SQLITE_INTEGER: ints[c].push_back(sqlite3_column_int64(stmt, c)); break;
-                    case SQLITE_FLOAT: floats[c].push_back(sqlite3_column_double(stmt, c)); break;
-                    case SQLITE_NULL: ints[c].push_back(0); break;
-                    default:
-                        texts[c].append(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                        sqlite3_column_bytes(stmt, c));
-                        ends[c].push_back(static_cast<uint32_t>(texts[c].size()));
-                }
-            }
-            ++rows;
-        }
+        const size_t rows = qm::bench::ReadRowsRaw(stmt);
         sqlite3_finalize(stmt);
-        if (rows != kPatients) state.SkipWithError("wrong rows");
-        benchmark::DoNotOptimize(texts.data());
+        if (rows != static_cast<size_t>(kPatients)) state.SkipWithError("wrong rows");
     }
     sqlite3_close(db);
 }

@@ -189,40 +189,35 @@ const EditStyle* EditStyle::Fallback() const {
     return controller ? &controller->StyleOf(state_) : nullptr;
 }
 
-Color EditStyle::GetColor() const {
-    if (color_) return *color_;
+template <typename T>
+T EditStyle::Resolve(const std::optional<T>& own, T (EditStyle::*inherited)() const,
+                     T otherwise) const {
+    if (own) return *own;
     const EditStyle* f = Fallback();
-    return f ? f->GetColor() : colors::White;
+    return f ? (f->*inherited)() : otherwise;
+}
+
+Color EditStyle::GetColor() const {
+    return Resolve<Color>(color_, &EditStyle::GetColor, colors::White);
 }
 
 Color EditStyle::TextColor() const {
-    if (text_color_) return *text_color_;
-    const EditStyle* f = Fallback();
-    return f ? f->TextColor() : colors::Black;
+    return Resolve<Color>(text_color_, &EditStyle::TextColor, colors::Black);
 }
 
-Font EditStyle::GetFont() const {
-    if (font_) return *font_;
-    const EditStyle* f = Fallback();
-    return f ? f->GetFont() : Font{};
-}
+Font EditStyle::GetFont() const { return Resolve<Font>(font_, &EditStyle::GetFont, Font{}); }
 
 EditBorderStyle EditStyle::BorderStyle() const {
-    if (border_style_) return *border_style_;
-    const EditStyle* f = Fallback();
-    return f ? f->BorderStyle() : EditBorderStyle::ThreeD;
+    return Resolve<EditBorderStyle>(border_style_, &EditStyle::BorderStyle, EditBorderStyle::ThreeD);
 }
 
 Color EditStyle::BorderColor() const {
-    if (border_color_) return *border_color_;
-    const EditStyle* f = Fallback();
-    return f ? f->BorderColor() : colors::Default;
+    return Resolve<Color>(border_color_, &EditStyle::BorderColor, colors::Default);
 }
 
 EditButtonStyle EditStyle::ButtonStyle() const {
-    if (button_style_) return *button_style_;
-    const EditStyle* f = Fallback();
-    return f ? f->ButtonStyle() : EditButtonStyle::Default;
+    return Resolve<EditButtonStyle>(button_style_, &EditStyle::ButtonStyle,
+                                    EditButtonStyle::Default);
 }
 
 void EditStyle::RestoreDefaults() {

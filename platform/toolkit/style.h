@@ -204,6 +204,9 @@ public:
 private:
     // The style unassigned values come from; nullptr: the toolkit's defaults.
     const EditStyle* Fallback() const;
+    // The value set on this style, else the fallback style's, else the toolkit's default.
+    template <typename T>
+    T Resolve(const std::optional<T>& own, T (EditStyle::*inherited)() const, T otherwise) const;
 
     EditStyleState state_;
     const EditStyleController* controller_;  // the owner of a controller's own styles

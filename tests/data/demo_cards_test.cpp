@@ -9,6 +9,7 @@
 #include "host/host_session.h"
 #include "host/service_db.h"
 #include "platform/toolkit/ini_file.h"
+#include "tests/common/temp_folder.h"
 #include "tests/data/services_fixture.h"
 
 namespace qm {
@@ -16,31 +17,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qm-demo-cards-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
 std::string One(host::HostSession& session, const std::string& sql) {
     ResultSet r = session.ReadOnlyQuery(sql);
     return r.rows.empty() ? std::string("(none)") : r.rows[0][0].AsText();
 }
 
 TEST(DemoCards, ANewDemoDatabaseComesWithCardsOfItsPatientsOnce) {
-    TempFolder folder;
+    testing::TempFolder folder{"qm-demo-cards"};
     auto dialogs = std::make_shared<testing::QueuedDialogs>();
-    const std::string file = (folder.path / "Cards.ini").string();
+    const std::string file = (folder.Path() / "Cards.ini").string();
     {
-        host::HostSession session({.DataDir = folder.path.string()}, dialogs);
+        host::HostSession session({.DataDir = folder.Path().string()}, dialogs);
         host::CardFile cards(file);
 
         // The identity card on the reader is a demo patient's.
@@ -75,14 +62,14 @@ TEST(DemoCards, ANewDemoDatabaseComesWithCardsOfItsPatientsOnce) {
         cards.Insert("Default", "");
     }
     // A second start keeps the user's file as it is.
-    host::HostSession again({.DataDir = folder.path.string()}, dialogs);
+    host::HostSession again({.DataDir = folder.Path().string()}, dialogs);
     EXPECT_FALSE(host::CardFile(file).IdentityOnReader());
     EXPECT_FALSE(host::WriteDemoCardFile(file, host::ServiceDb(again.Context())));
 
     // A database made without the demo records gets no cards.
-    TempFolder plain;
-    host::HostSession empty({.DataDir = plain.path.string(), .DemoData = false}, dialogs);
-    EXPECT_FALSE(fs::exists(plain.path / "Cards.ini"));
+    testing::TempFolder plain{"qm-demo-cards"};
+    host::HostSession empty({.DataDir = plain.Path().string(), .DemoData = false}, dialogs);
+    EXPECT_FALSE(fs::exists(plain.Path() / "Cards.ini"));
 }
 
 }  // namespace

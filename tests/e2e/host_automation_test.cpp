@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/common/temp_folder.h"
 #include "tests/e2e/host_process.h"
 
 namespace qm::testing {
@@ -12,24 +13,6 @@ namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-// A fresh data folder for one host run, removed afterwards.
-class DataFolder {
-public:
-    DataFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qmhost-e2e-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~DataFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 class HostAutomationTest : public ::testing::Test {
 protected:
@@ -61,7 +44,7 @@ protected:
         return text.str();
     }
 
-    DataFolder data;
+    TempFolder data{"qmhost-e2e"};
     HostProcess host;
 };
 
@@ -123,15 +106,6 @@ TEST_F(HostAutomationTest, ModalDialogKeepsTheHostAnsweringUntilItCloses) {
     }
     EXPECT_EQ(host.Call({{"op", "execute"}, {"command", -7}})["result"], 1);
     EXPECT_EQ(Quit(), 0);
-}
-
-// A node of a window description by its component name.
-const json* FindNamed(const json& node, const std::string& name) {
-    if (node.is_object() && node.value("name", "") == name) return &node;
-    if (node.is_object() && node.contains("children"))
-        for (const json& child : node["children"])
-            if (const json* found = FindNamed(child, name)) return found;
-    return nullptr;
 }
 
 TEST_F(HostAutomationTest, ModuleFindsAndPickersOpenTheHostsWindowsAndReportInTheModulesBox) {

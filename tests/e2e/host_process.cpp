@@ -103,4 +103,12 @@ int HostProcess::Wait() {
     return status_;
 }
 
+const nlohmann::json* FindNamed(const nlohmann::json& node, const std::string& name) {
+    if (node.is_object() && node.value("name", "") == name) return &node;
+    if (node.is_object() && node.contains("children"))
+        for (const nlohmann::json& child : node["children"])
+            if (const nlohmann::json* found = FindNamed(child, name)) return found;
+    return nullptr;
+}
+
 }  // namespace qm::testing

@@ -39,4 +39,8 @@ private:
     int status_ = -1;
 };
 
+// The node of a window description (the answer of "windows") with the component name, searched
+// depth first; null when there is none.
+const nlohmann::json* FindNamed(const nlohmann::json& node, const std::string& name);
+
 }  // namespace qm::testing

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "host/db/database.h"
+#include "tests/common/temp_folder.h"
 #include "tests/e2e/host_process.h"
 
 namespace qm::testing {
@@ -19,19 +20,12 @@ namespace fs = std::filesystem;
 class RightsFolder {
 public:
     RightsFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qmhost-rights-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
         // The database the host will open, made beforehand so that the demo user (1) can lose
         // the administrator role before the host starts.
         host::DatabaseOptions options;
         options.demo_data = true;
         host::OpenHostDatabase((path_ / "qmhost.db").string(), options)
             ->Execute("DELETE FROM Core_PrivilegeAdmins");
-    }
-    ~RightsFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
     }
     void Grant(int32_t program) {
         host::OpenHostDatabase((path_ / "qmhost.db").string())
@@ -52,7 +46,8 @@ public:
     }
 
 private:
-    fs::path path_;
+    TempFolder folder_{"qmhost-rights"};
+    const fs::path& path_ = folder_.Path();
 };
 
 TEST(HostRights, AWindowWithoutTheRightToItsProgramDoesNotOpen) {

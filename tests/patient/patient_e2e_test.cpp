@@ -12,6 +12,7 @@
 
 #include "host/db/database.h"
 #include "platform/db/connection.h"
+#include "tests/common/temp_folder.h"
 #include "tests/e2e/host_process.h"
 
 namespace qm::testing {
@@ -19,23 +20,6 @@ namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-class DataFolder {
-  public:
-    DataFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qmhost-patient-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~DataFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 // The host's database, made before the host starts, with one patient in hospital registered
 // now (the list shows the registrations of the last week).
@@ -56,14 +40,6 @@ void PrepareDatabase(const fs::path& folder) {
     }
 }
 
-const json* FindNamed(const json& node, const std::string& name) {
-    if (node.is_object() && node.value("name", "") == name) return &node;
-    if (node.is_object() && node.contains("children"))
-        for (const json& child : node["children"])
-            if (const json* found = FindNamed(child, name)) return found;
-    return nullptr;
-}
-
 // Whether a row of the list shows the text in one of its cells.
 bool ListShows(HostProcess& host, const std::string& text) {
     json window = host.Call({{"op", "windows"}, {"window", "TFrmQMPatient_VAA1"}})["window"];
@@ -76,7 +52,7 @@ bool ListShows(HostProcess& host, const std::string& text) {
 }
 
 TEST(PatientEndToEnd, APatientEditedFromTheListIsSavedAndShown) {
-    DataFolder data;
+    TempFolder data{"qmhost-patient"};
     PrepareDatabase(data.Path());
     HostProcess host(QMHOST_PATH,
                      {"--automation", "--data", data.Path().string(), "--module", QMPATIENT_PATH});

@@ -14,6 +14,7 @@
 #include "platform/toolkit/button.h"
 #include "platform/toolkit/editor.h"
 #include "platform/toolkit/grid.h"
+#include "tests/common/temp_folder.h"
 
 namespace qm::host {
 namespace {
@@ -86,20 +87,6 @@ protected:
     }
 };
 
-// A fresh data folder, removed after everything that uses it.
-struct TempFolder {
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qmhost-automation-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
 class AutomationTest : public ::testing::Test {
 protected:
     AutomationTest() { platform.SetEventSource(&source); }
@@ -117,10 +104,10 @@ protected:
         return nullptr;
     }
 
-    TempFolder folder;
+    testing::TempFolder folder{"qmhost-automation"};
     InteractivePlatform platform;
     ui::Application app{platform};
-    HostSession session{Options(folder.path), MakeWindowDialogs()};
+    HostSession session{Options(folder.Path()), MakeWindowDialogs()};
     AutomationProtocol protocol{session};
     QueuedMessages source{protocol};
 };
