@@ -208,6 +208,8 @@ SqliteSession::SqliteSession(const ConnectionText& text) {
     sqlite3_create_function_v2(db_, "getdate", 0, SQLITE_UTF8, nullptr, GetDateFunction, nullptr,
                                nullptr, nullptr);
     sqlite3_progress_handler(db_, 1000, &SqliteSession::Progress, this);
+    read_only_ = read_only;
+    if (read_only_) sqlite3_set_authorizer(db_, &SqliteSession::Authorize, nullptr);
     file_backed_ = path_ != ":memory:" && !StartsText(path_, "file:");
     if (file_backed_) {
         struct stat st {};
@@ -218,6 +220,12 @@ SqliteSession::SqliteSession(const ConnectionText& text) {
 SqliteSession::~SqliteSession() {
     for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
+}
+
+// A read-only session opens no further database: an attached file could be any the process can
+// read, and a copy made with VACUUM INTO could be written anywhere.
+int SqliteSession::Authorize(void*, int action, const char*, const char*, const char*, const char*) {
+    return action == SQLITE_ATTACH ? SQLITE_DENY : SQLITE_OK;
 }
 
 int SqliteSession::Progress(void* self) {
@@ -322,6 +330,11 @@ TextRun SqliteSession::RunText(std::string_view text, Binder& binder, RowSink* s
             }
         } guard{this, stmt, whole, Trim(text).empty()};
         std::string_view name_for_errors = statement.empty() ? sql : statement;
+        // The open mode alone lets VACUUM INTO and changes to the temporary schema through.
+        if (read_only_ && !sqlite3_stmt_readonly(stmt))
+            throw DbError(kDbErrorInCommand, kEmbeddedSource,
+                          "attempt to write a readonly database in statement: " +
+                              std::string(name_for_errors));
         int count = sqlite3_bind_parameter_count(stmt);
         for (int i = 1; i <= count; ++i) {
             const char* name = sqlite3_bind_parameter_name(stmt, i);

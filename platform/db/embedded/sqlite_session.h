@@ -69,10 +69,12 @@ private:
     void CheckFile();
     std::shared_ptr<const tsql::Batch> Parsed(std::string_view text);
     static int Progress(void* self);
+    static int Authorize(void*, int action, const char*, const char*, const char*, const char*);
 
     sqlite3* db_ = nullptr;
     std::string path_;
     bool file_backed_ = false;
+    bool read_only_ = false;
     ino_t inode_ = 0;
     bool lost_ = false;
     bool has_deadline_ = false;

@@ -11,6 +11,7 @@
 
 #include "host/automation.h"
 #include "host/host_windows.h"
+#include "platform/db/connection.h"
 #include "platform/toolkit/button.h"
 #include "platform/toolkit/editor.h"
 #include "platform/toolkit/grid.h"
@@ -193,6 +194,38 @@ TEST_F(AutomationTest, EditorButtonsAreClickedByIndexAndOnlyWhereTheyAre) {
     EXPECT_EQ(dialog.clicked, std::vector<int>{1});
     EXPECT_TRUE(dialog.code_focused);
     delete &dialog;
+}
+
+TEST_F(AutomationTest, TheQueryOpReadsTheDatabaseAndNothingElse) {
+    const fs::path copy = folder.Path() / "copy.db";
+    const fs::path other = folder.Path() / "other.db";
+    {
+        Connection o("Driver=Embedded;Database=" + other.string());
+        o.Open();
+        o.Execute("CREATE TABLE Secrets (Text TEXT)");
+    }
+    auto scripts = [&] { return session.ReadOnlyQuery("SELECT count(*) FROM Core_Scripts").rows[0][0]; };
+    const Variant before = scripts();
+    ASSERT_GT(before.AsInteger(), 0);
+    const std::string hostile[] = {
+        "DELETE FROM Core_Scripts",
+        "SELECT 1; DELETE FROM Core_Scripts",
+        "WITH s AS (SELECT 1) DELETE FROM Core_Scripts",
+        "PRAGMA user_version = 99",
+        "VACUUM INTO '" + copy.string() + "'",
+        "ATTACH DATABASE '" + other.string() + "' AS o; SELECT * FROM o.Secrets",
+    };
+    for (const std::string& sql : hostile) {
+        json answer = protocol.Handle({{"op", "query"}, {"sql", sql}});
+        EXPECT_FALSE(answer["ok"].get<bool>()) << sql << " -> " << answer.dump();
+    }
+    EXPECT_EQ(scripts().AsInteger(), before.AsInteger());
+    EXPECT_NE(session.ReadOnlyQuery("PRAGMA user_version").rows[0][0].AsInteger(), 99);
+    EXPECT_FALSE(fs::exists(copy));
+
+    json read = protocol.Handle({{"op", "query"}, {"sql", "SELECT count(*) AS n FROM Core_Scripts"}});
+    ASSERT_TRUE(read["ok"].get<bool>()) << read.dump();
+    EXPECT_EQ(read["rows"][0][0], before.AsInteger());
 }
 
 TEST_F(AutomationTest, AModalWindowEndsWithCancelWhenTheInputCloses) {
