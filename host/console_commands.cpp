@@ -60,7 +60,8 @@ void PrintTree(std::ostringstream& out, const json& node, int depth) {
     }
     if (node.contains("rows"))
         for (const json& row : node["rows"])
-            out << std::string(static_cast<size_t>(depth + 1) * 2, ' ') << row.dump() << '\n';
+            out << std::string(static_cast<size_t>(depth + 1) * 2, ' ')
+                << row.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
     if (node.contains("children"))
         for (const json& child : node["children"]) PrintTree(out, child, depth + 1);
 }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/automation.h"
+#include "host/console_commands.h"
 #include "host/host_windows.h"
 #include "platform/db/connection.h"
 #include "platform/toolkit/button.h"
@@ -226,6 +227,17 @@ TEST_F(AutomationTest, TheQueryOpReadsTheDatabaseAndNothingElse) {
     json read = protocol.Handle({{"op", "query"}, {"sql", "SELECT count(*) AS n FROM Core_Scripts"}});
     ASSERT_TRUE(read["ok"].get<bool>()) << read.dump();
     EXPECT_EQ(read["rows"][0][0], before.AsInteger());
+}
+
+TEST(ConsoleTextTest, RowsWithTextThatIsNoUtf8ArePrintedInsteadOfEndingTheHost) {
+    // A name stored in another code page reaches a grid's rows byte for byte.
+    json answer = {{"ok", true},
+                   {"windows", json::array({{{"class", "TFrmList"},
+                                             {"rows", json::array({json::array({1, "\xd5\xc5\xc8\xfd"})})}}})}};
+    std::string text;
+    ASSERT_NO_THROW(text = ConsoleText(answer));
+    EXPECT_NE(text.find("(TFrmList)"), std::string::npos) << text;
+    EXPECT_NE(text.find("[1,"), std::string::npos) << text;
 }
 
 TEST_F(AutomationTest, AModalWindowEndsWithCancelWhenTheInputCloses) {
