@@ -9,6 +9,7 @@
 #include "host/host_object.h"
 #include "host/receipt_store.h"
 #include "host/request_lines.h"
+#include "host/secret_hash.h"
 #include "host/service_db.h"
 #include "platform/text/error.h"
 #include "platform/text/strings.h"
@@ -18,16 +19,6 @@ namespace {
 
 // The deposit receipts; a request that names no kind means them.
 constexpr int32_t kDepositReceipts = 3;
-
-// Compares without stopping at the first difference, so that timing tells nothing.
-bool SameSecret(const std::string& secret, const std::string& typed) {
-    if (secret.empty()) return false;
-    unsigned diff = secret.size() ^ typed.size();
-    for (size_t i = 0; i < secret.size(); ++i)
-        diff |= static_cast<unsigned char>(secret[i]) ^
-                static_cast<unsigned char>(i < typed.size() ? typed[i] : 0);
-    return diff == 0;
-}
 
 std::string ConfigValue(const pugi::xml_document& doc, const char* name) {
     return doc.child("Root").child("Config").child(name).text().as_string();
@@ -263,11 +254,11 @@ void RateService::Record(InvoiceJob job) {
 }
 
 bool RateService::IsBusinessPassword(const std::string& typed) const {
-    return SameSecret(settings_->BusinessPassword, typed);
+    return SecretMatches(settings_->BusinessPasswordHash, typed);
 }
 
 bool RateService::IsLoginPassword(const std::string& typed) const {
-    return SameSecret(settings_->LoginPassword, typed);
+    return SecretMatches(settings_->LoginPasswordHash, typed);
 }
 
 }  // namespace qm::host

@@ -1,10 +1,29 @@
 #include "host/service_settings.h"
 
+#include "host/secret_hash.h"
 #include "platform/text/error.h"
 #include "platform/text/strings.h"
 #include "platform/toolkit/ini_file.h"
 
 namespace qm::host {
+namespace {
+
+// The verifier of [Rate] <key>; a password typed into the file replaces the verifier there.
+std::string StoredSecret(ui::IniFile& ini, const std::string& key) {
+    std::string verifier = ini.ReadString("Rate", key + "Hash", "");
+    std::string clear = ini.ReadString("Rate", key, "");
+    if (clear.empty()) return verifier;
+    verifier = HashSecret(clear);
+    try {
+        ini.WriteString("Rate", key + "Hash", verifier);
+        ini.DeleteKey("Rate", key);
+    } catch (const Error&) {
+        // A file the host may not write keeps its text; the host still holds only the verifier.
+    }
+    return verifier;
+}
+
+}  // namespace
 
 ServiceSettings LoadServiceSettings(const std::string& data_dir) {
     ui::IniFile ini(data_dir + "/Services.ini");
@@ -26,8 +45,8 @@ ServiceSettings LoadServiceSettings(const std::string& data_dir) {
     s.CardConsumption = ini.ReadBool("CardReader", "Consumption", s.CardConsumption);
     s.CardFile = ini.ReadString("CardReader", "CardFile", s.CardFile);
     s.BillApply = ini.ReadString("Rate", "BillApply", s.BillApply);
-    s.BusinessPassword = ini.ReadString("Rate", "BusinessPassword", "");
-    s.LoginPassword = ini.ReadString("Rate", "LoginPassword", "");
+    s.BusinessPasswordHash = StoredSecret(ini, "BusinessPassword");
+    s.LoginPasswordHash = StoredSecret(ini, "LoginPassword");
     return s;
 }
 

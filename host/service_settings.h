@@ -15,7 +15,9 @@
 //                 BusinessPassword=    the business password ("" refuses every verification)
 //                 LoginPassword=       the user's own password, for checks without prefix
 //
-// The passwords are kept here and nowhere else; no log entry carries them.
+// A password written in the file is replaced there at the next start by its salted verifier
+// (BusinessPasswordHash=, LoginPasswordHash=, secret_hash.h); only the verifier is kept in
+// memory, and no log entry carries either.
 
 #include <string>
 
@@ -33,11 +35,12 @@ struct ServiceSettings {
     bool CardConsumption = true;
     std::string CardFile = "Cards.ini";
     std::string BillApply = "0";
-    std::string BusinessPassword;
-    std::string LoginPassword;
+    std::string BusinessPasswordHash;  // verifiers; empty when no password is set
+    std::string LoginPasswordHash;
 };
 
-// Reads "<data_dir>/Services.ini". Raises Error naming the key whose value is not understood.
+// Reads "<data_dir>/Services.ini", turning passwords written in the clear into verifiers. Raises
+// Error naming the key whose value is not understood.
 ServiceSettings LoadServiceSettings(const std::string& data_dir);
 
 }  // namespace qm::host

@@ -18,6 +18,7 @@
 #include "host/embedded_database.h"
 #include "host/host_services.h"
 #include "host/receipt_store.h"
+#include "host/secret_hash.h"
 #include "platform/text/error.h"
 
 namespace qm::host {
@@ -180,7 +181,15 @@ TEST_F(DevicesTest, TheBatchChoiceAsksWhenThereIsMoreThanOne) {
 }
 
 TEST_F(DevicesTest, TheBusinessPasswordIsAskedMaskedAndNeverLogged) {
-    Write("Services.ini", "[Rate]\nBusinessPassword=s3cret\n");
+    Write("Services.ini", "[Rate]\nBillApply=1\nBusinessPassword=s3cret\nLoginPassword=mine\n");
+    Register();
+    // The file keeps verifiers only, and they still open the door after the next start.
+    std::ifstream in(folder / "Services.ini");
+    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored.find("s3cret"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("mine"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("BusinessPasswordHash=pbkdf2-sha256$100000$"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("BillApply=1"), std::string::npos) << stored;
     Register();
     struct Case {
         std::vector<std::string> typed;
@@ -202,10 +211,39 @@ TEST_F(DevicesTest, TheBusinessPasswordIsAskedMaskedAndNeverLogged) {
     EXPECT_TRUE(ok);
     ASSERT_EQ(check->CheckPassword("s3cret", true, ok), kOk);  // not the login password
     EXPECT_FALSE(ok);
+    ASSERT_EQ(check->CheckPassword("mine", true, ok), kOk);
+    EXPECT_TRUE(ok);
     for (const LogEntry& e : ctx->Log->Entries()) {
         EXPECT_EQ(e.Text.find("s3cret"), std::string::npos) << e.Action;
         EXPECT_EQ(e.Text.find("wrong"), std::string::npos) << e.Action;
     }
+}
+
+TEST(SecretHashes, DigestsKeysAndVerifiers) {
+    auto hex = [](const auto& bytes) {
+        std::string out;
+        for (uint8_t b : bytes) out += "0123456789abcdef"[b >> 4], out += "0123456789abcdef"[b & 15];
+        return out;
+    };
+    EXPECT_EQ(hex(Sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(hex(Sha256(std::string(1000, 'a'))),
+              "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
+    EXPECT_EQ(hex(Pbkdf2Sha256("password", "salt", 1, 32)),
+              "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
+    // A key longer than one digest, from a password and salt longer than one block.
+    EXPECT_EQ(hex(Pbkdf2Sha256("passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt",
+                               4096, 40)),
+              "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9");
+
+    const std::string verifier = HashSecret("业务密码", 1000);
+    EXPECT_EQ(verifier.rfind("pbkdf2-sha256$1000$", 0), 0u) << verifier;
+    EXPECT_NE(verifier, HashSecret("业务密码", 1000));  // salted
+    EXPECT_TRUE(SecretMatches(verifier, "业务密码"));
+    for (const char* typed : {"", "业务密码 ", "业务"}) EXPECT_FALSE(SecretMatches(verifier, typed)) << typed;
+    const std::string malformed[] = {"", "业务密码", "sha1$1$00$00", "pbkdf2-sha256$0$00$00",
+                                     "pbkdf2-sha256$1$zz$00", verifier.substr(0, verifier.rfind('$'))};
+    for (const std::string& bad : malformed)
+        EXPECT_FALSE(SecretMatches(bad, "业务密码")) << bad;
 }
 
 TEST_F(DevicesTest, SettingsThatAreNotUnderstoodStopTheStart) {
