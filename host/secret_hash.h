@@ -2,7 +2,6 @@
 // Passwords kept as salted PBKDF2-HMAC-SHA256 verifiers, so that a settings file never holds
 // the text that opens the door. A verifier reads "pbkdf2-sha256$<iterations>$<salt hex>$<key hex>".
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,10 +9,8 @@
 
 namespace qm::host {
 
-using Sha256Digest = std::array<uint8_t, 32>;
-
-Sha256Digest Sha256(std::string_view data);
-// The derived key of `length` bytes (RFC 8018, HMAC-SHA256 as the pseudo-random function).
+// The derived key of `length` bytes (RFC 8018, HMAC-SHA256 as the pseudo-random function, from
+// OpenSSL). Raises Error on parameters outside its range.
 std::vector<uint8_t> Pbkdf2Sha256(std::string_view password, std::string_view salt,
                                   uint32_t iterations, size_t length);
 

@@ -219,15 +219,12 @@ TEST_F(DevicesTest, TheBusinessPasswordIsAskedMaskedAndNeverLogged) {
     }
 }
 
-TEST(SecretHashes, DigestsKeysAndVerifiers) {
+TEST(SecretHashes, KeysAndVerifiers) {
     auto hex = [](const auto& bytes) {
         std::string out;
         for (uint8_t b : bytes) out += "0123456789abcdef"[b >> 4], out += "0123456789abcdef"[b & 15];
         return out;
     };
-    EXPECT_EQ(hex(Sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(hex(Sha256(std::string(1000, 'a'))),
-              "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
     EXPECT_EQ(hex(Pbkdf2Sha256("password", "salt", 1, 32)),
               "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
     // A key longer than one digest, from a password and salt longer than one block.
