@@ -138,7 +138,12 @@ public:
                 out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
                 doc_.save(out, "", pugi::format_raw | pugi::format_no_declaration);
                 out.flush();
-                if (!out) Fail("无法写入XML文件: " + path);
+                if (!out) {
+                    out.close();
+                    std::error_code ignored;
+                    fs::remove(temp, ignored);  // a cut document is no use to anyone
+                    Fail("无法写入XML文件: " + path);
+                }
             }
             std::error_code ec;
             fs::rename(temp, target, ec);
