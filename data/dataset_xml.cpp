@@ -59,7 +59,8 @@ void WriteRows(MemTable& table, const std::vector<Field*>& columns, IQMXMLDocume
     }
     // Rows are read by position, so that the windows' scroll handlers do not run per row.
     const int rows = table.RecordCount();
-    const int first = max_rows == 0 ? 0 : std::max(table.RecNo() - 1, 0);
+    // A batch asked for past the end has no current row and writes nothing.
+    const int first = max_rows == 0 ? 0 : table.Eof() ? rows : std::max(table.RecNo() - 1, 0);
     int count = 0;
     int last_written = -1;
     bool hit_limit = false;

@@ -118,11 +118,16 @@ TEST(DataSetToXML, ElementsNamedFieldsVisibleOnlyAndBatchesFromTheCurrentRow) {
     EXPECT_EQ(t.RecNo(), 3);
     DataSetToXML(t, *batch, "/Root/B", false, true, 1, true);
     EXPECT_TRUE(t.Eof());
-    int32_t a = 0, b = 0;
+    // Past the end there is no row left to write.
+    DataSetToXML(t, *batch, "/Root/C", false, false, 2, true);
+    EXPECT_TRUE(t.Eof());
+    int32_t a = 0, b = 0, c = -1;
     Select(*batch, "/Root/A")->GetChildCount(a);
     Select(*batch, "/Root/B")->GetChildCount(b);
+    Select(*batch, "/Root/C")->GetChildCount(c);
     EXPECT_EQ(a, 2);
     EXPECT_EQ(b, 1);
+    EXPECT_EQ(c, 0);
     EXPECT_EQ(Attr(*Child(*Select(*batch, "/Root/A"), 0), "VAA05"), "李四");
     EXPECT_EQ(Attr(*Child(*Select(*batch, "/Root/B"), 0), "RecordID"), "1");
 }
