@@ -403,10 +403,12 @@ int32_t TFrmQMPatient_VAA1::WardOfTreeRow() const {
 void TFrmQMPatient_VAA1::WardClicked() {
     if (!kbm_Ward.Active() || kbm_Ward.IsEmpty()) return;
     current_ward_ = WardOfTreeRow();
+    // The query window offers the week up to today, whatever week the list was built with.
+    const DateTime today = CoreDM().WorkstationNow().DateOnly();
     const std::string params = "BCK01=" + std::to_string(current_ward_) + "\r\n" +
                                "Atype=" + std::to_string(TabPosition()) + "\r\n" +
-                               "BDate=" + today_.AddDays(-7).DateTimeText() + "\r\n" +
-                               "EDate=" + DateText(today_) + " 23:59:59";
+                               "BDate=" + today.AddDays(-7).DateTimeText() + "\r\n" +
+                               "EDate=" + DateText(today) + " 23:59:59";
     kbm_Patient.DisableControls();
     try {
         ReportQuery::Open(kbm_Patient, kPatientQuery, false, params);

@@ -162,6 +162,24 @@ TEST(PatientList, F5KeepsTheChosenWardOnInpatientTabsOnly) {
     }
 }
 
+TEST(PatientList, AWardClickAsksThePatientQueryForTheWardTabAndTheCurrentWeek) {
+    PatientHost host;
+    TFrmQMPatient_VAA1& w = OpenList(host);
+    // Left open over midnight: the list keeps its week, the query window offers today's.
+    CoreDM().SetClock([] { return DateTime::FromDateTime(2024, 3, 9, 0, 30, 0); });
+    host.ui.SelectTab(*w.cg_Patient, kTabObservation);
+    Names offered;
+    host.ui.OnModalOnce("THostReportQuery", [&](ui::Form& f) {
+        for (const char* name : {"edt_BCK01", "edt_Atype", "edt_BDate", "edt_EDate"})
+            offered.push_back(host.ui.Find<ui::TextEdit>(f, name).Text());
+        host.ui.Click(host.ui.Find<ui::Button>(f, "btn_OK"));
+    });
+    host.ui.ClickNode(*w.ctree_Dept, WardRecord(w, kWard12));
+    EXPECT_EQ(offered, (Names{"12", "4", "2024-03-02 00:00:00", "2024-03-09 23:59:59"}));
+    EXPECT_EQ(w.DateCondition(),
+              " and VAA75 between '2024-03-01 00:00:00' and '2024-03-08 23:59:59'");
+}
+
 TEST(PatientList, AnEmptyListDisablesTheRowCommands) {
     PatientHost host;
     // A week in which nobody registered.
