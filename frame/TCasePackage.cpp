@@ -193,10 +193,8 @@ void TCasePackage::ExecuteCommand(int32_t& result, int32_t command, int32_t para
         form->SetCommandParam(text);
         AddOpenForm(form);
         result = ShowCommandForm(*form, param, text);
-    } catch (const Abort&) {
-        if (StillExists(form)) delete form;
-        throw;
     } catch (const std::exception& e) {
+        // The silent abort too: the host must not read an earlier command's message.
         SetLastError(e.what());
         if (StillExists(form)) delete form;
         result = kExecFailed;

@@ -68,6 +68,14 @@ public:
     void SetCommandParam(const std::string&) override { throw Error("病人不存在"); }
 };
 
+// The front page editor's class: gives up silently on its parameter.
+class AbortingDialog : public TDForm {
+public:
+    using TDForm::TDForm;
+    std::string ClassName() const override { return "TfrmQMPatient_VAM1_Edit"; }
+    void SetCommandParam(const std::string&) override { throw Abort(); }
+};
+
 struct Outcome {
     int32_t result = -1;
     std::string text;
@@ -79,6 +87,7 @@ protected:
         RegisterFormClass(FormClassOf<RecordingChild>("TFrmQMPatient_VAA1"));
         RegisterFormClass(FormClassOf<ResultDialog>("TfrmQMPatient_VAA1_New"));
         RegisterFormClass(FormClassOf<FailingDialog>("Tfrm_QMPatient_PatInfo"));
+        RegisterFormClass(FormClassOf<AbortingDialog>("TfrmQMPatient_VAM1_Edit"));
         TQmApplication& app = QmApplication();
         app.SetHostApplication(nullptr);
         app.SetTerminated(false);
@@ -271,6 +280,8 @@ TEST_F(CasePackageTest, FailuresAnswerThreeWithTheirMessageAndLeaveNoWindow) {
     } cases[] = {
         {303, "命令(303)不存在或没有注册窗口"},
         {306, "病人不存在"},  // the window refused its parameter
+        // A silent abort still fails the command, with its own text, not the previous one.
+        {307, "Operation aborted"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Execute(c.command).result, kExecFailed) << c.command;
