@@ -1,6 +1,7 @@
 #include "ui/TQmForm.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "frame/TQmApplication.h"
@@ -77,6 +78,14 @@ void TQmForm::DoShow() {
     TQmBaseForm::DoShow();
 }
 
+void TQmForm::DoHide() {
+    if (local_modal_) {
+        ui::Form* active = ui::App().ActiveForm();
+        active_at_local_end_ = active != this ? active : nullptr;
+    }
+    TQmBaseForm::DoHide();
+}
+
 ui::ModalResult TQmForm::ShowModalLocal() {
     closed_ = false;
     if (QmApplication().Terminated()) return ui::mr::Cancel;
@@ -87,15 +96,25 @@ ui::ModalResult TQmForm::ShowModalLocal() {
             local_disabled_.push_back(form);
     }
     local_modal_ = true;
+    active_at_local_end_ = nullptr;
     ui::ModalResult result = ui::mr::Cancel;
     try {
         result = ui::Form::ShowModal();
     } catch (...) {
         local_modal_ = false;
         local_disabled_.clear();
+        active_at_local_end_ = nullptr;
         throw;
     }
     local_modal_ = false;
+    // The window that was active before comes back only when the user did not turn to another
+    // one meanwhile.
+    if (ui::Form* other = std::exchange(active_at_local_end_, nullptr)) {
+        const auto& forms = ui::App().Forms();
+        if (std::find(forms.begin(), forms.end(), other) != forms.end() && other->Visible() &&
+            other->Enabled())
+            ui::App().ActivateForm(other);
+    }
     if (QmApplication().Terminated() || (result == ui::mr::None && closed_)) result = ui::mr::Cancel;
     return result;
 }

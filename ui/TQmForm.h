@@ -63,6 +63,7 @@ protected:
     // caption); a window that is not modal is freed on close.
     void DoClose(ui::CloseAction& action) override;
     void DoShow() override;
+    void DoHide() override;
 
 private:
     bool closed_ = false;
@@ -73,6 +74,7 @@ private:
     TQmGraphic window_icon_;
     bool local_modal_ = false;
     std::vector<ui::Form*> local_disabled_;  // windows the local loop keeps enabled
+    ui::Form* active_at_local_end_ = nullptr;  // another window active when the local loop ended
 };
 
 }  // namespace qm

@@ -155,6 +155,16 @@ TEST_F(UiTest, LocalModalLoopDisablesOnlyTheActiveWindow) {
     EXPECT_TRUE(opener.Enabled());
     EXPECT_TRUE(opener.IsActive());
     EXPECT_EQ(dialog.validations, 1);
+
+    // A window the user turned to meanwhile stays active when the dialog's own code closes it.
+    ui.OnModalOnce("TLocalDialog", [&](ui::Form& f) {
+        other.BringToFront();
+        ASSERT_TRUE(other.IsActive());
+        f.SetModalResult(ui::mr::Ok);
+    });
+    EXPECT_EQ(dialog.ShowModalLocal(), ui::mr::Ok);
+    EXPECT_TRUE(other.IsActive());
+    EXPECT_TRUE(opener.Enabled());
 }
 
 TEST_F(UiTest, LocalModalLoopEndsWithCancelOnceTheModuleIsTerminated) {
