@@ -17,6 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+host::HostOptions InFolder(const fs::path& folder, bool demo_data = true) {
+    host::HostOptions options;
+    options.DataDir = folder.string();
+    options.DemoData = demo_data;
+    return options;
+}
+
 std::string One(host::HostSession& session, const std::string& sql) {
     ResultSet r = session.ReadOnlyQuery(sql);
     return r.rows.empty() ? std::string("(none)") : r.rows[0][0].AsText();
@@ -27,7 +34,7 @@ TEST(DemoCards, ANewDemoDatabaseComesWithCardsOfItsPatientsOnce) {
     auto dialogs = std::make_shared<testing::QueuedDialogs>();
     const std::string file = (folder.Path() / "Cards.ini").string();
     {
-        host::HostSession session({.DataDir = folder.Path().string()}, dialogs);
+        host::HostSession session(InFolder(folder.Path()), dialogs);
         host::CardFile cards(file);
 
         // The identity card on the reader is a demo patient's.
@@ -62,13 +69,13 @@ TEST(DemoCards, ANewDemoDatabaseComesWithCardsOfItsPatientsOnce) {
         cards.Insert("Default", "");
     }
     // A second start keeps the user's file as it is.
-    host::HostSession again({.DataDir = folder.Path().string()}, dialogs);
+    host::HostSession again(InFolder(folder.Path()), dialogs);
     EXPECT_FALSE(host::CardFile(file).IdentityOnReader());
     EXPECT_FALSE(host::WriteDemoCardFile(file, host::ServiceDb(again.Context())));
 
     // A database made without the demo records gets no cards.
     testing::TempFolder plain{"qm-demo-cards"};
-    host::HostSession empty({.DataDir = plain.Path().string(), .DemoData = false}, dialogs);
+    host::HostSession empty(InFolder(plain.Path(), false), dialogs);
     EXPECT_FALSE(fs::exists(plain.Path() / "Cards.ini"));
 }
 
