@@ -269,7 +269,7 @@ void TfrmQMPatient_VAA1_New::CreateRows() {
     text(cat_Family, "VAA33", "常住地址", 100);
     text(cat_Family, "VAA34", "家庭电话", 20);
     masked(cat_Family, "VAA35", "移动电话", R"(\d{0,11})", 11);
-    masked(cat_Family, "VAA36", "电子邮箱", kMailMask);
+    masked(cat_Family, "VAA36", "电子邮箱", kMailMask, 50);
 
     cat_Unit = category("cat_Unit", "单位信息");
     picker(cat_Unit, "VAA47", "工作单位", [this] { PickWorkUnit(); });

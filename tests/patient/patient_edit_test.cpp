@@ -282,6 +282,20 @@ TEST(PatientEditor, ClosingWithUnsavedEditsAsksOnceEachTime) {
     EXPECT_EQ(host.Value("SELECT VAA34 FROM VAA1 WHERE VAA01 = 900001"), "0571-1111111");
 }
 
+// An e-mail address longer than its column never reaches the store, where the save would fail
+// and the window close with what was typed.
+TEST(PatientEditor, AnEmailAddressIsKeptWithinItsColumn) {
+    PatientHost host;
+    Edit(host, kZhangSan, [&](Editor& w) {
+        // The editor takes 50 characters, which no longer form an address: refused on leaving.
+        host.ui.ExpectMessage("输入的值无效");
+        Enter(host, w, "col_VAA36", std::string(48, 'a') + "@example.com");
+        EXPECT_LE(Text(w, "VAA36").size(), 50u) << Text(w, "VAA36");
+        host.ui.ExpectMessage("当前数据处于编辑状态，确定不保存退出吗？", ui::mr::Yes);
+        host.ui.PressKey("F6");
+    });
+}
+
 TEST(PatientEditor, DisplayAndCursorModes) {
     PatientHost host;
     Edit(host, kZhangSan, [&](Editor& w) {
