@@ -29,7 +29,14 @@ void ReadPaymentReply(const std::string& reply, Currency& TransAmount, int32_t& 
                       id <= INT32_MAX
                   ? static_cast<int32_t>(id)
                   : 0;
-    TransList = HexToText(LineValue(reply, "TransHISNo"));
+    // The payment has gone through by now: a list that is not GBK text is kept as the terminal
+    // sent it rather than failing a payment the card holder has already made.
+    const std::string list = LineValue(reply, "TransHISNo");
+    try {
+        TransList = HexToText(list);
+    } catch (const ConvertError&) {
+        TransList = list;
+    }
 }
 
 TCommonPOS::TCommonPOS() {

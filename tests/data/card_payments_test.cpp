@@ -67,6 +67,19 @@ TEST(CommonPOS, RequestsAreWrittenAsTheTerminalReadsThemAndTheReplyIsReadBack) {
               "Memo=CDCBD4A4BDBBBFEE\r\nTransId=77\r\nTransList=abc");
 }
 
+TEST(CommonPOS, AnApprovedPaymentWhoseListIsNoTextKeepsTheListAsSent) {
+    ServicesHost host;
+    InstallTerminal(host, "TransAmountOk=5.00\r\nTransId=78\r\nTransHISNo=41D6", 1);
+    Currency amount = Money("5");
+    int32_t trans_id = 0;
+    std::string trans_list;
+    ASSERT_TRUE(CommonPOS().Pay(12, 34, 2, amount, "住院病人预交款", "ZY0001", trans_id, trans_list,
+                                Money("5"), Currency()));
+    EXPECT_EQ(amount, Money("5"));
+    EXPECT_EQ(trans_id, 78);
+    EXPECT_EQ(trans_list, "41D6");  // a GBK character cut in half
+}
+
 TEST(CommonPOS, ADeclinedPaymentLeavesTheTransactionValues) {
     ServicesHost host;
     InstallTerminal(host, "TransAmountOk=5.00\r\nTransId=99\r\nTransHISNo=7A7A", 0);
