@@ -142,12 +142,7 @@ bool Action::Execute() {
 void Action::Publish(PropertyTable& table) const {
     Component::Publish(table);
     auto* self = const_cast<Action*>(this);
-    table.Add("Caption", [self] { return Variant(self->Caption()); },
-              [self](const Variant& v) { self->SetCaption(v.AsText()); });
-    table.Add("Visible", [self] { return Variant(self->Visible()); },
-              [self](const Variant& v) { self->SetVisible(v.AsBoolean()); });
-    table.Add("Enabled", [self] { return Variant(self->Enabled()); },
-              [self](const Variant& v) { self->SetEnabled(v.AsBoolean()); });
+    PublishCaptionVisibleEnabled(table, self);
     table.Add("Checked", [self] { return Variant(self->Checked()); },
               [self](const Variant& v) { self->SetChecked(v.AsBoolean()); });
     table.Add("ShortCut", [self] { return Variant(ShortCutToText(self->GetShortCut())); },

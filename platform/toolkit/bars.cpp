@@ -53,12 +53,7 @@ void BarItem::Click() {
 void BarItem::Publish(PropertyTable& table) const {
     Component::Publish(table);
     auto* self = const_cast<BarItem*>(this);
-    table.Add("Caption", [self] { return Variant(self->Caption()); },
-              [self](const Variant& v) { self->SetCaption(v.AsText()); });
-    table.Add("Visible", [self] { return Variant(self->Visible()); },
-              [self](const Variant& v) { self->SetVisible(v.AsBoolean()); });
-    table.Add("Enabled", [self] { return Variant(self->Enabled()); },
-              [self](const Variant& v) { self->SetEnabled(v.AsBoolean()); });
+    PublishCaptionVisibleEnabled(table, self);
 }
 
 Description BarItem::Describe() const {

@@ -46,6 +46,21 @@ private:
     std::vector<Entry> entries_;
 };
 
+// The Caption and Visible properties (and Enabled) that every visible piece publishes alike.
+template <typename T>
+void PublishCaptionVisible(PropertyTable& table, T* self) {
+    table.Add("Caption", [self] { return Variant(self->Caption()); },
+              [self](const Variant& v) { self->SetCaption(v.AsText()); });
+    table.Add("Visible", [self] { return Variant(self->Visible()); },
+              [self](const Variant& v) { self->SetVisible(v.AsBoolean()); });
+}
+template <typename T>
+void PublishCaptionVisibleEnabled(PropertyTable& table, T* self) {
+    PublishCaptionVisible(table, self);
+    table.Add("Enabled", [self] { return Variant(self->Enabled()); },
+              [self](const Variant& v) { self->SetEnabled(v.AsBoolean()); });
+}
+
 // An object with published properties (components, and the property objects of editors).
 class Persistent {
 public:

@@ -115,12 +115,7 @@ void Control::DblClick() { OnDblClick(*this); }
 void Control::Publish(PropertyTable& table) const {
     Component::Publish(table);
     auto* self = const_cast<Control*>(this);
-    table.Add("Caption", [self] { return Variant(self->Caption()); },
-              [self](const Variant& v) { self->SetCaption(v.AsText()); });
-    table.Add("Visible", [self] { return Variant(self->Visible()); },
-              [self](const Variant& v) { self->SetVisible(v.AsBoolean()); });
-    table.Add("Enabled", [self] { return Variant(self->Enabled()); },
-              [self](const Variant& v) { self->SetEnabled(v.AsBoolean()); });
+    PublishCaptionVisibleEnabled(table, self);
     table.Add("Hint", [self] { return Variant(self->Hint()); },
               [self](const Variant& v) { self->SetHint(v.AsText()); });
     table.Add("Left", [self] { return Variant(self->Left()); });

@@ -123,10 +123,7 @@ void GridColumn::SetBandIndex(int index) { band_index_ = index; }
 void GridColumn::Publish(PropertyTable& table) const {
     Component::Publish(table);
     auto* self = const_cast<GridColumn*>(this);
-    table.Add("Caption", [self] { return Variant(self->Caption()); },
-              [self](const Variant& v) { self->SetCaption(v.AsText()); });
-    table.Add("Visible", [self] { return Variant(self->Visible()); },
-              [self](const Variant& v) { self->SetVisible(v.AsBoolean()); });
+    PublishCaptionVisible(table, self);
     table.Add("Width", [self] { return Variant(self->Width()); },
               [self](const Variant& v) { self->SetWidth(v.AsInteger()); });
     table.AddObject("Properties", [self] { return static_cast<Persistent*>(self->Properties()); });

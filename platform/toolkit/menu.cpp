@@ -163,12 +163,7 @@ MenuItem* MenuItem::FindShortCut(ShortCut shortcut) {
 void MenuItem::Publish(PropertyTable& table) const {
     Component::Publish(table);
     auto* self = const_cast<MenuItem*>(this);
-    table.Add("Caption", [self] { return Variant(self->Caption()); },
-              [self](const Variant& v) { self->SetCaption(v.AsText()); });
-    table.Add("Visible", [self] { return Variant(self->Visible()); },
-              [self](const Variant& v) { self->SetVisible(v.AsBoolean()); });
-    table.Add("Enabled", [self] { return Variant(self->Enabled()); },
-              [self](const Variant& v) { self->SetEnabled(v.AsBoolean()); });
+    PublishCaptionVisibleEnabled(table, self);
 }
 
 Description MenuItem::Describe() const {

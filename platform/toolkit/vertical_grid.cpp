@@ -104,10 +104,7 @@ RowCell& VerticalGridRow::AddCell(const CellDef& def) {
 void VerticalGridRow::Publish(PropertyTable& table) const {
     Component::Publish(table);
     auto* self = const_cast<VerticalGridRow*>(this);
-    table.Add("Caption", [self] { return Variant(self->Caption()); },
-              [self](const Variant& v) { self->SetCaption(v.AsText()); });
-    table.Add("Visible", [self] { return Variant(self->Visible()); },
-              [self](const Variant& v) { self->SetVisible(v.AsBoolean()); });
+    PublishCaptionVisible(table, self);
     if (!cells_.empty()) {
         table.AddObject("Properties", [self]() -> Persistent* { return &self->Properties(); });
     }
