@@ -1,6 +1,12 @@
 # Shared build settings and helpers for every folder of the project.
 
 set(QM_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# GCC 12's optimiser reports overlapping copies inside libstdc++'s string concatenation that cannot
+# happen (a known false positive of that release); the warning stays on for other compilers.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND QM_WARNINGS -Wno-restrict)
+endif()
 
 if(QM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -97,9 +97,10 @@ public:
     Status GetPhoto(ComPtr<IInterface>& photo) override { return photo.Reset(), kOk; }
     Status GetCardField(const std::string& name, Variant& value) override {
         return this->Run([&] {
-            std::string text = state_.MemberNo.empty() ? std::string()
-                                                       : cards_->MemberField(state_.MemberNo, name);
-            value = text.empty() ? Variant() : Variant(text);
+            value = Variant();
+            if (state_.MemberNo.empty()) return;
+            std::string text = cards_->MemberField(state_.MemberNo, name);
+            if (!text.empty()) value = Variant(std::move(text));
         });
     }
     Status GetCardNo(std::string& v) override { return v = state_.MemberNo, kOk; }
