@@ -35,4 +35,18 @@ private:
     std::string last_error_;
 };
 
+// Base of the host's named components (the extensions the module asks for by name): always
+// initialised, no module handle, notices ignored; each component answers Execute itself.
+class HostComponent : public HostObject<IQMExtention> {
+public:
+    Status GetModuleHandle(Handle& handle) override { return handle = 0, kOk; }
+    Status GetInitialized(bool& initialized) override { return initialized = true, kOk; }
+    Status Notify(int32_t, int32_t, const std::string&, int32_t& result) override {
+        return result = 0, kOk;
+    }
+
+protected:
+    using HostObject::HostObject;
+};
+
 }  // namespace qm::host

@@ -87,16 +87,10 @@ private:
     std::string name_;
 };
 
-class RateComponent : public HostObject<IQMExtention> {
+class RateComponent : public HostComponent {
 public:
     explicit RateComponent(std::shared_ptr<RateService> service)
-        : HostObject("QM.Rate"), service_(std::move(service)) {}
-
-    Status GetModuleHandle(Handle& handle) override { return handle = 0, kOk; }
-    Status GetInitialized(bool& initialized) override { return initialized = true, kOk; }
-    Status Notify(int32_t, int32_t, const std::string&, int32_t& result) override {
-        return result = 0, kOk;
-    }
+        : HostComponent("QM.Rate"), service_(std::move(service)) {}
 
     Status Execute(int32_t function, int32_t param, std::string& text, int32_t& result) override {
         result = 0;

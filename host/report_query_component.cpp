@@ -78,16 +78,10 @@ private:
     std::vector<ui::TextEdit*> edits_;
 };
 
-class ReportQueryComponent : public HostObject<IQMExtention> {
+class ReportQueryComponent : public HostComponent {
 public:
     explicit ReportQueryComponent(std::shared_ptr<HostContext> context)
-        : HostObject("QM.System"), ctx_(std::move(context)) {}
-
-    Status GetModuleHandle(Handle& handle) override { return handle = 0, kOk; }
-    Status GetInitialized(bool& initialized) override { return initialized = true, kOk; }
-    Status Notify(int32_t, int32_t, const std::string&, int32_t& result) override {
-        return result = 0, kOk;
-    }
+        : HostComponent("QM.System"), ctx_(std::move(context)) {}
 
     Status Execute(int32_t command, int32_t param, std::string& text, int32_t& result) override {
         result = 0;
