@@ -81,4 +81,15 @@ std::vector<std::string> DataHost::Actions() const {
 
 void DataHost::ClearLog() { ctx->Log->ClearMemory(); }
 
+void FillNames(MemTable& table, std::initializer_list<const char*> names) {
+    table.AddField("VAA05", FieldType::String, 20);
+    table.CreateTable();
+    for (const char* name : names) {
+        table.Append();
+        table.FieldByName("VAA05").SetAsString(name);
+        table.Post();
+    }
+    table.First();
+}
+
 }  // namespace qm::testing

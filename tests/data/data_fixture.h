@@ -3,6 +3,7 @@
 // in-memory database shared with the module (connection mode 1), a database file of its own
 // behind the read-only second connection, and the wrapper attached to the host.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,5 +34,8 @@ struct DataHost {
     TQmApplication qm;
     std::unique_ptr<TCoreDM> dm;
 };
+
+// Makes `table` one text column VAA05 (20 characters) holding the names in order, on the first row.
+void FillNames(MemTable& table, std::initializer_list<const char*> names);
 
 }  // namespace qm::testing

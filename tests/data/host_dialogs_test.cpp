@@ -79,14 +79,7 @@ TEST_F(HostDialogsTest, TheLookupWindowShowsTheScriptsRowsFiltersThemAndAnswersT
 
 TEST_F(HostDialogsTest, TheFindWindowSearchesATableOrAsksTheModulesFind) {
     MemTable table;
-    table.AddField("VAA05", FieldType::String, 20);
-    table.CreateTable();
-    for (const char* name : {"张三", "李四", "王五"}) {
-        table.Append();
-        table.FieldByName("VAA05").SetAsString(name);
-        table.Post();
-    }
-    table.First();
+    testing::FillNames(table, {"张三", "李四", "王五"});
     int scrolls = 0;
     table.AfterScroll = [&](MemTable&) { ++scrolls; };
 

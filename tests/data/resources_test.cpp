@@ -262,14 +262,7 @@ TEST(FindDialog, TablesAreSearchedByTheDialogAndViewsThroughTheFindAdapter) {
         return dialog.As<IInterface>();
     };
 
-    table.AddField("VAA05", FieldType::String, 20);
-    table.CreateTable();
-    for (const char* name : {"张三", "李四", "王五"}) {
-        table.Append();
-        table.FieldByName("VAA05").SetAsString(name);
-        table.Post();
-    }
-    table.First();
+    testing::FillNames(table, {"张三", "李四", "王五"});
     ShowFindDialog(host.qm, table, "查找病人");
     EXPECT_EQ(dialog->calls, (std::vector<std::string>{"clear", "dataset|查找病人"}));
     int32_t count = 0;
