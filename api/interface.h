@@ -106,7 +106,7 @@ class RefObject : public First, public Rest... {
 public:
     Status QueryInterface(const Guid& iid, void** out) override {
         if (!out) return kInvalidPointer;
-        *out = Find<First, Rest...>(iid);
+        *out = FindInterface<First, Rest...>(iid);
         if (!*out) *out = QueryExtra(iid);
         if (!*out) return kNoInterface;
         AddRef();
@@ -139,10 +139,10 @@ protected:
 
 private:
     template <class I, class... More>
-    void* Find(const Guid& iid) {
+    void* FindInterface(const Guid& iid) {
         if (iid == IInterface::kIid) return static_cast<IInterface*>(static_cast<First*>(this));
         if (interface_detail::Names<I>(iid)) return static_cast<I*>(this);
-        if constexpr (sizeof...(More) > 0) return Find<More...>(iid);
+        if constexpr (sizeof...(More) > 0) return FindInterface<More...>(iid);
         return nullptr;
     }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "data/name_value_lines.h"
+#include "frame/shared_instance.h"
 #include "frame/TQmApplication.h"
 #include "platform/text/error.h"
 #include "platform/text/format.h"
@@ -11,15 +12,6 @@
 #include "platform/text/strings.h"
 
 namespace qm {
-namespace {
-
-std::unique_ptr<TCommonPOS>& Instance() {
-    static std::unique_ptr<TCommonPOS> instance;
-    return instance;
-}
-
-}  // namespace
-
 void ReadPaymentReply(const std::string& reply, Currency& TransAmount, int32_t& TransId,
                       std::string& TransList) {
     std::optional<Currency> amount = Currency::TryParse(Trim(LineValue(reply, "TransAmountOk")));
@@ -92,12 +84,12 @@ bool TCommonPOS::Refund(int32_t VAA01, int32_t VAA07, int32_t ACF01, int32_t FAF
 }
 
 TCommonPOS& CommonPOS() {
-    if (!Instance()) Instance() = std::make_unique<TCommonPOS>();
-    return *Instance();
+    if (!SharedInstance<TCommonPOS>()) SharedInstance<TCommonPOS>() = std::make_unique<TCommonPOS>();
+    return *SharedInstance<TCommonPOS>();
 }
 
-bool CommonPOSExists() { return static_cast<bool>(Instance()); }
+bool CommonPOSExists() { return static_cast<bool>(SharedInstance<TCommonPOS>()); }
 
-void FreeCommonPOS() { Instance().reset(); }
+void FreeCommonPOS() { SharedInstance<TCommonPOS>().reset(); }
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 
 #include "data/age.h"
 #include "data/debug_script.h"
+#include "frame/shared_instance.h"
 #include "platform/db/table_loader.h"
 #include "platform/text/error.h"
 #include "platform/text/format.h"
@@ -523,25 +524,17 @@ void TCoreDM::ApplyFormatSettings() {
 
 // --- The single instance ---
 
-namespace {
-std::unique_ptr<TCoreDM>& Instance() {
-    static std::unique_ptr<TCoreDM> instance;
-    return instance;
-}
-}  // namespace
-
 TCoreDM& CoreDM() {
-    if (!Instance()) throw Error("CoreDM 尚未创建.");
-    return *Instance();
+    return ExistingInstance<TCoreDM>("CoreDM");
 }
 
-bool CoreDMExists() { return static_cast<bool>(Instance()); }
+bool CoreDMExists() { return static_cast<bool>(SharedInstance<TCoreDM>()); }
 
 void CoreDMLifecycle(int stage) {
-    if (stage == kStageCreate && !Instance())
-        Instance() = std::make_unique<TCoreDM>(QmApplication());
+    if (stage == kStageCreate && !SharedInstance<TCoreDM>())
+        SharedInstance<TCoreDM>() = std::make_unique<TCoreDM>(QmApplication());
     else if (stage == kStageFree)
-        Instance().reset();
+        SharedInstance<TCoreDM>().reset();
 }
 
 }  // namespace qm

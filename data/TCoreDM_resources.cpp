@@ -46,7 +46,7 @@ void TCoreDM::CreateVisualResources() {
     components_ = std::make_unique<ui::Component>(nullptr);
     components_->SetName("CoreDM");
     cx_style_ = &components_->Create<ui::StyleRepository>("cxStyle");
-    for (const ui::StyleDef& spec : kStyles) cx_style_->AddStyle(spec);
+    for (const ui::StyleDef& style : kStyles) cx_style_->AddStyle(style);
     auto sheet = [&] {
         ui::GridStyles s;
         s.content = &StyleByName("S_Content");

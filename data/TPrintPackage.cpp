@@ -4,6 +4,7 @@
 
 #include "data/TCommonPOS.h"
 #include "data/TCoreDM.h"
+#include "frame/shared_instance.h"
 #include "frame/TQmApplication.h"
 #include "platform/text/error.h"
 #include "platform/text/sql_text.h"
@@ -16,10 +17,6 @@ namespace {
 const char* const kComponent = "Qm.Print";
 const char* const kNoPrinter = "打印接口Qm.Print访问失败.";
 
-std::unique_ptr<TPrintPackage>& Instance() {
-    static std::unique_ptr<TPrintPackage> instance;
-    return instance;
-}
 
 // Sets or replaces the line name=value of a name=value list.
 void SetLine(std::vector<std::string>& lines, const std::string& name, const std::string& value) {
@@ -145,17 +142,16 @@ void TPrintPackage::FillReportList(ui::ImageComboBoxProperties& combo,
 }
 
 TPrintPackage& PrintPackage() {
-    if (!Instance()) throw Error("PrintPackage 尚未创建.");
-    return *Instance();
+    return ExistingInstance<TPrintPackage>("PrintPackage");
 }
 
-bool PrintPackageExists() { return static_cast<bool>(Instance()); }
+bool PrintPackageExists() { return static_cast<bool>(SharedInstance<TPrintPackage>()); }
 
 void PrintPackageLifecycle(int stage) {
-    if (stage == kStageCreate && !Instance()) {
-        Instance() = std::make_unique<TPrintPackage>();
+    if (stage == kStageCreate && !SharedInstance<TPrintPackage>()) {
+        SharedInstance<TPrintPackage>() = std::make_unique<TPrintPackage>();
     } else if (stage == kStageFree) {
-        Instance().reset();
+        SharedInstance<TPrintPackage>().reset();
         FreeCommonPOS();
     }
 }

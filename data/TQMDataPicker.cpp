@@ -5,6 +5,7 @@
 #include "api/records.h"
 #include "data/TCoreDM.h"
 #include "data/msg_box.h"
+#include "frame/shared_instance.h"
 #include "platform/text/error.h"
 #include "platform/text/format.h"
 #include "platform/toolkit/editor.h"
@@ -142,25 +143,17 @@ ComPtr<IQMField> TQMDataPicker::Field(const std::string& name) {
     return field;
 }
 
-namespace {
-std::unique_ptr<TQMDataPicker>& Instance() {
-    static std::unique_ptr<TQMDataPicker> instance;
-    return instance;
-}
-}  // namespace
-
 TQMDataPicker& DataPicker() {
-    if (!Instance()) throw Error("DataPicker 尚未创建.");
-    return *Instance();
+    return ExistingInstance<TQMDataPicker>("DataPicker");
 }
 
-bool DataPickerExists() { return static_cast<bool>(Instance()); }
+bool DataPickerExists() { return static_cast<bool>(SharedInstance<TQMDataPicker>()); }
 
 void DataPickerLifecycle(int stage) {
-    if (stage == kStageCreate && !Instance())
-        Instance() = std::make_unique<TQMDataPicker>(QmApplication(), true);
+    if (stage == kStageCreate && !SharedInstance<TQMDataPicker>())
+        SharedInstance<TQMDataPicker>() = std::make_unique<TQMDataPicker>(QmApplication(), true);
     else if (stage == kStageFree)
-        Instance().reset();
+        SharedInstance<TQMDataPicker>().reset();
 }
 
 }  // namespace qm

@@ -4,16 +4,13 @@
 
 #include "api/components.h"
 #include "data/host_component.h"
+#include "frame/shared_instance.h"
 #include "frame/TQmApplication.h"
 #include "platform/text/error.h"
 
 namespace qm {
 namespace {
 
-std::unique_ptr<TQMInvoice>& Instance() {
-    static std::unique_ptr<TQMInvoice> instance;
-    return instance;
-}
 
 // Receipt numbers and remarks are typed by people; markup characters in them must not change
 // the document the component reads.
@@ -131,14 +128,14 @@ std::string TQMInvoice::NamedValue(const std::string& name) {
 }
 
 TQMInvoice& Invoice() {
-    if (!Instance()) Instance() = std::make_unique<TQMInvoice>();
-    return *Instance();
+    if (!SharedInstance<TQMInvoice>()) SharedInstance<TQMInvoice>() = std::make_unique<TQMInvoice>();
+    return *SharedInstance<TQMInvoice>();
 }
 
-bool InvoiceExists() { return static_cast<bool>(Instance()); }
+bool InvoiceExists() { return static_cast<bool>(SharedInstance<TQMInvoice>()); }
 
 void InvoiceLifecycle(int stage) {
-    if (stage == kStageFree || stage == kStageCloseAll) Instance().reset();
+    if (stage == kStageFree || stage == kStageCloseAll) SharedInstance<TQMInvoice>().reset();
 }
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "frame/shared_instance.h"
 #include "frame/TQmApplication.h"
 #include "platform/text/error.h"
 #include "platform/text/format.h"
@@ -10,10 +11,6 @@
 namespace qm {
 namespace {
 
-std::unique_ptr<TQMPrivileges>& Instance() {
-    static std::unique_ptr<TQMPrivileges> instance;
-    return instance;
-}
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
@@ -70,17 +67,16 @@ void TQMPrivileges::ApplyToActions(ui::ActionList& list) {
 }
 
 TQMPrivileges& Privileges() {
-    if (!Instance()) throw Error("Privileges 尚未创建.");
-    return *Instance();
+    return ExistingInstance<TQMPrivileges>("Privileges");
 }
 
-bool PrivilegesExists() { return static_cast<bool>(Instance()); }
+bool PrivilegesExists() { return static_cast<bool>(SharedInstance<TQMPrivileges>()); }
 
 void PrivilegesLifecycle(int stage) {
-    if (stage == kStageCreate && !Instance())
-        Instance() = std::make_unique<TQMPrivileges>();
+    if (stage == kStageCreate && !SharedInstance<TQMPrivileges>())
+        SharedInstance<TQMPrivileges>() = std::make_unique<TQMPrivileges>();
     else if (stage == kStageFree)
-        Instance().reset();
+        SharedInstance<TQMPrivileges>().reset();
 }
 
 }  // namespace qm

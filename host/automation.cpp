@@ -88,7 +88,7 @@ std::vector<ui::Form*> OpenWindows() {
     return windows;
 }
 
-ui::Form& FindWindow(const json& message) {
+ui::Form& TargetWindow(const json& message) {
     ui::Application& app = ui::App();
     auto it = message.find("window");
     if (it == message.end() || it->is_null()) {
@@ -140,7 +140,7 @@ int64_t IntegerOr(const json& message, const char* key, int64_t fallback) {
 template <class T>
 T& FindControl(const json& message, const char* key = "control") {
     std::string name = Text(message, key);
-    ui::Form& window = FindWindow(message);
+    ui::Form& window = TargetWindow(message);
     ui::Component* c = FindDeep(window, name);
     if (!c) throw Error("Component " + name + " not found in window " + window.ClassName());
     T* typed = dynamic_cast<T*>(c);
@@ -267,13 +267,13 @@ json AutomationProtocol::Dispatch(const std::string& op, const json& m) {
         return {{"items", std::move(items)}};
     }
     if (op == "windows") {
-        if (m.contains("window")) return {{"window", WindowJson(FindWindow(m))}};
+        if (m.contains("window")) return {{"window", WindowJson(TargetWindow(m))}};
         json windows = json::array();
         for (ui::Form* f : OpenWindows()) windows.push_back(WindowJson(*f));
         return {{"windows", std::move(windows)}};
     }
     if (op == "type") {
-        ui::Form& window = FindWindow(m);
+        ui::Form& window = TargetWindow(m);
         std::string name = Text(m, "control");
         ui::Component* c = FindDeep(window, name);
         if (auto* editor = dynamic_cast<ui::Editor*>(c)) input.Type(*editor, Text(m, "text"));
@@ -283,7 +283,7 @@ json AutomationProtocol::Dispatch(const std::string& op, const json& m) {
     }
     if (op == "leave") {
         if (m.contains("control")) {
-            ui::Component* c = FindDeep(FindWindow(m), Text(m, "control"));
+            ui::Component* c = FindDeep(TargetWindow(m), Text(m, "control"));
             if (auto* edit = dynamic_cast<ui::BarEdit*>(c)) {
                 input.Leave(*edit);
                 return {{"moved", true}};
@@ -363,7 +363,7 @@ json AutomationProtocol::Dispatch(const std::string& op, const json& m) {
     if (op == "pick") {
         // A lookup window: its grid's row is chosen as a person does, by focusing it and
         // confirming with the window's default button (Enter when it has none).
-        ui::Form& window = FindWindow(m);
+        ui::Form& window = TargetWindow(m);
         ui::Component* grid = nullptr;
         if (m.contains("control")) grid = &FindControl<ui::Component>(m);
         else if (auto grids = window.ComponentsOf<ui::Grid>(true); !grids.empty()) grid = grids.front();
@@ -379,7 +379,7 @@ json AutomationProtocol::Dispatch(const std::string& op, const json& m) {
         return json::object();
     }
     if (op == "answer") {
-        ui::Form& window = FindWindow(m);
+        ui::Form& window = TargetWindow(m);
         auto box = window.AsMessageBox();
         if (!box) throw Error("Window " + window.ClassName() + " is no message box");
         ui::ModalResult result = ButtonResult(*box, m.value("button", json()));
@@ -393,7 +393,7 @@ json AutomationProtocol::Dispatch(const std::string& op, const json& m) {
         return {{"result", result}};
     }
     if (op == "close") {
-        ui::Form& window = FindWindow(m);
+        ui::Form& window = TargetWindow(m);
         input.Deliver([&] { window.Close(); });
         return json::object();
     }

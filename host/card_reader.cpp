@@ -35,7 +35,7 @@ public:
 
     Status OpenDevice(const std::string& name, int32_t& result) override {
         result = 0;
-        return this->Run([&] {
+        return this->RunGuarded([&] {
             device_.clear();
             if (!settings_->CardReaderPresent) return this->SetLastError("读卡器未连接.");
             if (name != "Default" && name != "VBU_Card" && name != "CustomerCard")
@@ -48,7 +48,7 @@ public:
 
     Status ReadCard(int32_t, int32_t& result) override {
         result = 0;
-        return this->Run([&] {
+        return this->RunGuarded([&] {
             state_ = CardState();
             if (device_.empty()) return this->SetLastError("读卡设备未打开.");
             if (device_ == "Default") {
@@ -69,7 +69,7 @@ public:
 
     Status ParseIDNumber(const std::string& number, int32_t, int32_t& result) override {
         result = 0;
-        return this->Run([&] {
+        return this->RunGuarded([&] {
             state_ = CardState();
             std::optional<IdentityNumberInfo> info = ParseIdentityNumber(number);
             if (!info) return this->SetLastError("身份证号[" + number + "]无效.");
@@ -96,7 +96,7 @@ public:
     Status GetValidTo(DateTime& v) override { return v = state_.Identity.ValidTo, kOk; }
     Status GetPhoto(ComPtr<IInterface>& photo) override { return photo.Reset(), kOk; }
     Status GetCardField(const std::string& name, Variant& value) override {
-        return this->Run([&] {
+        return this->RunGuarded([&] {
             value = Variant();
             if (state_.MemberNo.empty()) return;
             std::string text = cards_->MemberField(state_.MemberNo, name);
@@ -105,13 +105,13 @@ public:
     }
     Status GetCardNo(std::string& v) override { return v = state_.MemberNo, kOk; }
     Status GetBalance(Currency& v) override {
-        return this->Run([&] {
+        return this->RunGuarded([&] {
             v = state_.MemberNo.empty() ? Currency() : cards_->Balance(state_.MemberNo);
         });
     }
     Status SendCommand(const std::string& command, int32_t& result) override {
         result = 0;
-        return this->Run([&] {
+        return this->RunGuarded([&] {
             if (!StartsText(command, ".AppMode=")) return this->SetLastError("不支持的命令[" + command + "].");
             app_mode_ = command.substr(9);
             result = 1;
@@ -122,9 +122,9 @@ protected:
     // Member consumption (for the reader that offers it).
     Status ConsumeCard(int32_t kind, std::string& text, int32_t& result) {
         result = 0;
-        return this->Run([&] {
+        return this->RunGuarded([&] {
             try {
-                text = Consume(kind, text);
+                text = ConsumeFromCard(kind, text);
                 result = 1;
             } catch (const Refusal& r) {
                 text = ReplyText({{"ErrorMsg", r.what()}});
@@ -141,7 +141,7 @@ private:
     }
 
     // The reply of an approved consumption; raises Refusal for a declined one.
-    std::string Consume(int32_t kind, const std::string& request) {
+    std::string ConsumeFromCard(int32_t kind, const std::string& request) {
         if (device_ != "CustomerCard" && device_ != "VBU_Card") throw Refusal("会员卡设备未打开.");
         if (kind != 1) throw Refusal("不支持的消费类型[" + std::to_string(kind) + "].");
         std::string card_no = cards_->MemberOnReader();

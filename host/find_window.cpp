@@ -12,7 +12,7 @@
 namespace qm::host {
 namespace {
 
-constexpr int kMargin = 8;
+constexpr int kFindMargin = 8;
 
 class FindWindow : public ui::Form {
 public:
@@ -33,11 +33,11 @@ protected:
         SetClientSize(360, 130);
         text_ = &ui::AddEditor<ui::TextEdit>(
             *this, {.name = "edt_Text",
-                    .bounds = ui::Rect::FromSize(kMargin, kMargin, 260, 21)});
+                    .bounds = ui::Rect::FromSize(kFindMargin, kFindMargin, 260, 21)});
         text_->SetTabStop(true);
         auto check = [&](const char* name, const char* caption, int top) {
             ui::CheckBox& box = ui::AddEditor<ui::CheckBox>(
-                *this, {.name = name, .bounds = ui::Rect::FromSize(kMargin, top, 200, 19),
+                *this, {.name = name, .bounds = ui::Rect::FromSize(kFindMargin, top, 200, 19),
                         .caption = caption});
             box.SetTabStop(true);
             return &box;
@@ -46,7 +46,7 @@ protected:
         upwards_ = check("chk_Up", "向上查找", 60);
         column_only_ = check("chk_CurrentColumn", "仅查找当前列", 83);
         ui::Button::Add(*this, {.name = "btn_Find", .caption = "查找", .is_default = true,
-                                .bounds = ui::Rect::FromSize(277, kMargin, 75, 25),
+                                .bounds = ui::Rect::FromSize(277, kFindMargin, 75, 25),
                                 .on_click = [this] { Find(); }});
         ui::Button::Add(*this, {.name = "btn_Close", .caption = "关闭",
                                 .modal_result = ui::mr::Cancel, .cancel = true,

@@ -24,7 +24,7 @@ protected:
 
     // Runs the body; an exception becomes a failure status with its message kept.
     template <class Body>
-    Status Run(Body&& body) {
+    Status RunGuarded(Body&& body) {
         return Guarded(&last_error_, std::forward<Body>(body));
     }
     // A refusal the caller reads through GetLastError (the call itself succeeds).

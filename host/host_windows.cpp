@@ -37,13 +37,13 @@ const char* ButtonName(ui::ModalResult result) {
 
 constexpr int kButtonWidth = 75;
 constexpr int kButtonGap = 8;
-constexpr int kMargin = 12;
+constexpr int kDialogMargin = 12;
 
 // Places buttons in one row, right-aligned at the bottom of the client area.
 void PlaceButtons(ui::Form& form, const std::vector<ui::Button*>& buttons) {
     int width = static_cast<int>(buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
-    int left = form.ClientWidth() - kMargin - width;
-    int top = form.ClientHeight() - kMargin - 25;
+    int left = form.ClientWidth() - kDialogMargin - width;
+    int top = form.ClientHeight() - kDialogMargin - 25;
     for (ui::Button* b : buttons) {
         b->SetBounds(left, top, kButtonWidth, 25);
         left += kButtonWidth + kButtonGap;
@@ -75,21 +75,21 @@ protected:
         ui::Label& text = Create<ui::Label>("lbl_Message");
         text.SetParent(this);
         text.SetCaption(box_.text);
-        text.SetBounds(kMargin, kMargin, ClientWidth() - 2 * kMargin, 60);
+        text.SetBounds(kDialogMargin, kDialogMargin, ClientWidth() - 2 * kDialogMargin, 60);
         text.SetWordWrap(true);
         std::vector<ui::Button*> buttons;
         bool has_cancel = std::any_of(box_.buttons.begin(), box_.buttons.end(),
                                       [](const auto& b) { return b.second == ui::mr::Cancel; });
         for (size_t i = 0; i < box_.buttons.size(); ++i) {
             const auto& [caption, result] = box_.buttons[i];
-            ui::ButtonDef spec;
-            spec.name = ButtonName(result);
-            spec.caption = caption;
-            spec.modal_result = result;
-            spec.is_default = i == 0;
+            ui::ButtonDef def;
+            def.name = ButtonName(result);
+            def.caption = caption;
+            def.modal_result = result;
+            def.is_default = i == 0;
             // Esc answers Cancel, or the only button when there is no Cancel.
-            spec.cancel = result == ui::mr::Cancel || (!has_cancel && box_.buttons.size() == 1);
-            buttons.push_back(&ui::Button::Add(*this, spec));
+            def.cancel = result == ui::mr::Cancel || (!has_cancel && box_.buttons.size() == 1);
+            buttons.push_back(&ui::Button::Add(*this, def));
         }
         PlaceButtons(*this, buttons);
     }
@@ -119,12 +119,12 @@ protected:
         ui::Label& prompt = Create<ui::Label>("lbl_Prompt");
         prompt.SetParent(this);
         prompt.SetCaption(prompt_);
-        prompt.SetBounds(kMargin, kMargin, ClientWidth() - 2 * kMargin, 18);
-        ui::EditorDef spec;
-        spec.name = "edt_Value";
-        spec.bounds = ui::Rect::FromSize(kMargin, 34, ClientWidth() - 2 * kMargin, 21);
-        edit_ = masked_ ? static_cast<ui::Editor*>(&ui::AddEditor<MaskedEdit>(*this, spec))
-                        : &ui::AddEditor<ui::TextEdit>(*this, spec);
+        prompt.SetBounds(kDialogMargin, kDialogMargin, ClientWidth() - 2 * kDialogMargin, 18);
+        ui::EditorDef def;
+        def.name = "edt_Value";
+        def.bounds = ui::Rect::FromSize(kDialogMargin, 34, ClientWidth() - 2 * kDialogMargin, 21);
+        edit_ = masked_ ? static_cast<ui::Editor*>(&ui::AddEditor<MaskedEdit>(*this, def))
+                        : &ui::AddEditor<ui::TextEdit>(*this, def);
         edit_->SetTabStop(true);
         edit_->SetEditValue(Variant(initial_));
         std::vector<ui::Button*> buttons = {

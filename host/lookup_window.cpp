@@ -16,7 +16,7 @@
 namespace qm::host {
 namespace {
 
-constexpr int kMargin = 8;
+constexpr int kLookupMargin = 8;
 
 // An argument list of the lookup window: values kept as the module gave them.
 class ArgumentList : public RefObject<IQMParams> {
@@ -72,7 +72,7 @@ protected:
         SetClientSize(560, 380);
         search_ = &ui::AddEditor<ui::TextEdit>(
             *this, {.name = "edt_Search",
-                    .bounds = ui::Rect::FromSize(kMargin, kMargin, ClientWidth() - 2 * kMargin, 21)});
+                    .bounds = ui::Rect::FromSize(kLookupMargin, kLookupMargin, ClientWidth() - 2 * kLookupMargin, 21)});
         search_->SetTabStop(true);
         search_->SetEditValue(Variant(search_text_));
         search_->Properties().OnChange = [this] { ApplyFilter(); };
@@ -80,7 +80,7 @@ protected:
         source_.SetDataSet(rows_.get());
         grid_ = &Create<ui::Grid>("cg_Rows");
         grid_->SetParent(this);
-        grid_->SetBounds(kMargin, 37, ClientWidth() - 2 * kMargin, ClientHeight() - 37 - 45);
+        grid_->SetBounds(kLookupMargin, 37, ClientWidth() - 2 * kLookupMargin, ClientHeight() - 37 - 45);
         grid_->SetTabStop(true);
         view_ = &grid_->CreateView("tv_Rows");
         grid_->AddLevel({.name = "lv_Rows", .view = view_});
@@ -91,7 +91,7 @@ protected:
             if (view_->FocusedRecordIndex() >= 0) SetModalResult(ui::mr::Ok);
         };
 
-        int top = ClientHeight() - kMargin - 25;
+        int top = ClientHeight() - kLookupMargin - 25;
         ui::Button::Add(*this, {.name = "btn_OK", .caption = "确定", .modal_result = ui::mr::Ok,
                                 .is_default = true,
                                 .bounds = ui::Rect::FromSize(ClientWidth() - 166, top, 75, 25)});

@@ -27,23 +27,23 @@ public:
         : HostObject("IQMPOSClient"), ctx_(std::move(context)), settings_(std::move(settings)) {}
 
     Status SelectDevice(const std::string& type) override {
-        return Run([&] {
+        return RunGuarded([&] {
             type_ = type;
             opened_ = false;
         });
     }
     Status GetPresent(bool& present) override {
-        return Run([&] { present = Present(); });
+        return RunGuarded([&] { present = Present(); });
     }
     Status Open(int32_t& result) override {
-        return Run([&] {
+        return RunGuarded([&] {
             opened_ = Present();
             result = opened_ ? 1 : 0;
         });
     }
     Status Transact(int32_t kind, std::string& text, int32_t& result) override {
         result = 0;
-        return Run([&] {
+        return RunGuarded([&] {
             if (settings_->Pos == PosOutcome::Fail) throw Error("POS终端通讯失败.");
             try {
                 if (!opened_) throw Refusal("POS终端未打开.");

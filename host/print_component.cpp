@@ -20,7 +20,7 @@ public:
         : HostObject("Qm.Print"), service_(std::move(service)) {}
 
     Status Reset() override {
-        return Run([&] {
+        return RunGuarded([&] {
             vars_.clear();
             enabled_print_ = true;
             data_code_.clear();
@@ -30,7 +30,7 @@ public:
 
     Status Command(const std::string& command, int32_t& result) override {
         result = 0;
-        return Run([&] {
+        return RunGuarded([&] {
             if (command == ".CheckUser") {
                 if (!service_->Settings().PrintCheckUser)
                     return SetLastError("当前用户没有设计报表的权限.");
@@ -48,7 +48,7 @@ public:
     Status LoadData(const std::string& dataset_code, const std::string& vars,
                     const std::string& extra_vars, int32_t& result) override {
         result = 0;
-        return Run([&] {
+        return RunGuarded([&] {
             auto doc = std::make_unique<pugi::xml_document>();
             pugi::xml_node root = doc->append_child("ReportData");
             root.append_attribute("DataSetCode") = dataset_code.c_str();
@@ -110,7 +110,7 @@ private:
 
     Status Job(const char* kind, int32_t report_no, int32_t flag1, int32_t flag2, int32_t& result) {
         result = 0;
-        return Run([&] {
+        return RunGuarded([&] {
             HostContext& ctx = service_->Context();
             ResultSet format = ServiceDb(ctx).Select(
                 "SELECT DataSetCode, Name FROM Core_ReportFormats WHERE ID = :I",

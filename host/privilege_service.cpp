@@ -13,7 +13,7 @@ public:
 
     Status HasProgram(int32_t program_no, const std::string& module_name, int32_t,
                       bool& allowed) override {
-        return Run([&] {
+        return RunGuarded([&] {
             module_ = module_name;
             program_ = program_no;
             allowed = IsAdmin() || Exists(
@@ -25,14 +25,14 @@ public:
     }
 
     Status RightExists(const std::string& name, bool& exists) override {
-        return Run([&] {
+        return RunGuarded([&] {
             exists = Defined(name);
             Trace("RightExists", name, exists);
         });
     }
 
     Status HasRight(const std::string& name, bool& allowed) override {
-        return Run([&] {
+        return RunGuarded([&] {
             // A right the program does not define restricts nothing.
             allowed = IsAdmin() || !Defined(name) ||
                       Exists("SELECT 1 FROM Core_UserRights WHERE UserID = :U AND ModuleName = :M "

@@ -32,7 +32,7 @@ public:
     Status Run(int32_t, int32_t kind, int32_t command, const std::string& xml,
                int32_t& result) override {
         result = 0;
-        return HostObject::Run([&] {
+        return RunGuarded([&] {
             std::string refusal = Perform(kind, command, xml);
             if (!refusal.empty()) {
                 SetLastError(refusal);
@@ -94,7 +94,7 @@ public:
 
     Status Execute(int32_t function, int32_t param, std::string& text, int32_t& result) override {
         result = 0;
-        return Run([&] { result = Call(function, param, text); });
+        return RunGuarded([&] { result = Call(function, param, text); });
     }
 
 private:
@@ -198,7 +198,7 @@ public:
         : HostObject("IQMCheckUser"), service_(std::move(service)) {}
 
     Status CheckPassword(const std::string& text, bool, bool& ok) override {
-        return Run([&] {
+        return RunGuarded([&] {
             static const std::string kPrefix = "WorkPass@";
             ok = StartsWith(text, kPrefix) ? service_->IsBusinessPassword(text.substr(kPrefix.size()))
                                            : service_->IsLoginPassword(text);

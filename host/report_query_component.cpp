@@ -22,7 +22,7 @@ public:
     std::string Kind() const override { return "label"; }
 };
 
-constexpr int kMargin = 12;
+constexpr int kQueryMargin = 12;
 constexpr int kRowHeight = 28;
 constexpr int kCaptionWidth = 90;
 
@@ -45,18 +45,18 @@ protected:
         SetCaption(caption_);
         SetBorderStyle(ui::BorderStyle::Dialog);
         SetPosition(ui::FormPosition::ScreenCenter);
-        const int height = kMargin * 2 + static_cast<int>(fields_.size()) * kRowHeight + 37;
+        const int height = kQueryMargin * 2 + static_cast<int>(fields_.size()) * kRowHeight + 37;
         SetClientSize(360, height);
-        int top = kMargin;
+        int top = kQueryMargin;
         for (const ReportQueryField& field : fields_) {
             Label& label = Create<Label>("lbl_" + field.Name);
             label.SetParent(this);
             label.SetCaption(field.Caption);
-            label.SetBounds(kMargin, top + 3, kCaptionWidth, 18);
+            label.SetBounds(kQueryMargin, top + 3, kCaptionWidth, 18);
             ui::EditorDef def;
             def.name = "edt_" + field.Name;
-            def.bounds = ui::Rect::FromSize(kMargin + kCaptionWidth, top,
-                                             ClientWidth() - 2 * kMargin - kCaptionWidth, 21);
+            def.bounds = ui::Rect::FromSize(kQueryMargin + kCaptionWidth, top,
+                                             ClientWidth() - 2 * kQueryMargin - kCaptionWidth, 21);
             ui::TextEdit& edit = ui::AddEditor<ui::TextEdit>(*this, def);
             edit.SetTabStop(true);
             edit.SetEditValue(Variant(field.Value));
@@ -68,8 +68,8 @@ protected:
         ui::Button& cancel =
             ui::Button::Add(*this, {.name = "btn_Cancel", .caption = ButtonCaption(ui::mr::Cancel),
                                     .modal_result = ui::mr::Cancel, .cancel = true});
-        ok.SetBounds(ClientWidth() - kMargin - 158, ClientHeight() - kMargin - 25, 75, 25);
-        cancel.SetBounds(ClientWidth() - kMargin - 75, ClientHeight() - kMargin - 25, 75, 25);
+        ok.SetBounds(ClientWidth() - kQueryMargin - 158, ClientHeight() - kQueryMargin - 25, 75, 25);
+        cancel.SetBounds(ClientWidth() - kQueryMargin - 75, ClientHeight() - kQueryMargin - 25, 75, 25);
     }
 
 private:
@@ -85,7 +85,7 @@ public:
 
     Status Execute(int32_t command, int32_t param, std::string& text, int32_t& result) override {
         result = 0;
-        return Run([&] {
+        return RunGuarded([&] {
             if (command != kSystemRunReport) {
                 SetLastError("组件QM.System不支持功能[" + std::to_string(command) + "].");
                 return;

@@ -9,7 +9,6 @@
 #include "data/find_dialog.h"
 #include "frame/QMUserInfo.h"
 #include "frame/TQmApplication.h"
-#include "frame/form_class.h"
 #include "patient/TfrmQMPatient_VAA1_New.h"
 #include "patient/window_links.h"
 #include "platform/text/error.h"
@@ -50,10 +49,6 @@ std::string TextOf(const MemTable& table, const char* field) {
 }
 
 }  // namespace
-
-// Command 300 opens this window instead of a stand-in once the library is loaded.
-[[maybe_unused]] const FormClass& kTFrmQMPatient_VAA1Class =
-    RegisterFormClass(FormClassOf<TFrmQMPatient_VAA1>("TFrmQMPatient_VAA1"));
 
 TFrmQMPatient_VAA1::TFrmQMPatient_VAA1(ui::Component* owner) : TCForm(owner) {}
 
@@ -189,7 +184,7 @@ void TFrmQMPatient_VAA1::CreateCommands() {
     // A hidden action counts as handled: a command the user holds no right to never runs, not
     // even by its short-cut.
     ActionList1->OnExecute = ui::ActionList::SkipInvisible;
-    auto add = [this](ui::ActionDef spec) -> ui::Action* { return &ActionList1->Add(spec); };
+    auto add = [this](ui::ActionDef def) -> ui::Action* { return &ActionList1->Add(def); };
 
     // 登记 only notes the chosen ward as the current one.
     Action_Add = add({.name = "Action_Add",
@@ -230,8 +225,8 @@ void TFrmQMPatient_VAA1::CreateCommands() {
 
     BarManager1 = &Create<ui::BarManager>("BarManager1");
     ui::BarManager& bars = *BarManager1;
-    auto button = [&bars](ui::BarItemDef spec) -> ui::BarButton* {
-        return &bars.Add<ui::BarButton>(spec);
+    auto button = [&bars](ui::BarItemDef def) -> ui::BarButton* {
+        return &bars.Add<ui::BarButton>(def);
     };
     ui::BarButton* add_button = button({.name = "btn_Add", .action = Action_Add});
     ui::BarButton* edit_button = button({.name = "btn_Edit", .action = Action_Edit});
@@ -241,7 +236,7 @@ void TFrmQMPatient_VAA1::CreateCommands() {
     Btn_Refresh = button({.name = "Btn_Refresh",
                           .caption = "刷新",
                           .shortcut = "F5",
-                          .visible = false,
+                          .shortcut_only = true,
                           .on_click = [this](ui::BarItem&) { RefreshList(); }});
     ui::BarButton* print = button(
         {.name = "btn_Print", .caption = "打印报表", .shortcut = "Ctrl+V", .visible = false});

@@ -10,7 +10,6 @@
 #include "data/name_value_lines.h"
 #include "frame/QMUserInfo.h"
 #include "frame/TQmApplication.h"
-#include "frame/form_class.h"
 #include "platform/db/param_type.h"
 #include "platform/db/query.h"
 #include "platform/text/error.h"
@@ -76,10 +75,6 @@ std::string DocumentText(const Variant& value) { return value.AsText(); }
 bool HoldsDate(const Field& field) { return !field.IsNull() && !field.AsDateTime().IsZero(); }
 
 }  // namespace
-
-// Command 309 opens this window instead of a stand-in once the library is loaded.
-[[maybe_unused]] const FormClass& kTfrmQMPatient_VAA1_NewClass =
-    RegisterFormClass(FormClassOf<TfrmQMPatient_VAA1_New>("TfrmQMPatient_VAA1_New"));
 
 TfrmQMPatient_VAA1_New::TfrmQMPatient_VAA1_New(ui::Component* owner) : TDForm(owner) {}
 
@@ -357,7 +352,7 @@ void TfrmQMPatient_VAA1_New::CreateCommands() {
     btn_ReadCard = &bars.Add<ui::BarButton>({.name = "btn_ReadCard",
                                              .caption = "刷卡",
                                              .shortcut = "Ctrl+N",
-                                             .visible = false,
+                                             .shortcut_only = true,
                                              .on_click = [this](ui::BarItem&) { ReadCard(); }});
     // Offered by the admission editor; inert here.
     ui::BarEdit& search = bars.Add<ui::BarEdit>({.name = "edt_VAA03", .caption = "门诊号"});

@@ -7,8 +7,6 @@
 namespace qm::host {
 namespace {
 
-ProcParam In(std::string name, ParamType type) { return ProcParam{std::move(name), type, 0, false, std::nullopt}; }
-ProcParam Out(std::string name, ParamType type) { return ProcParam{std::move(name), type, 0, true, std::nullopt}; }
 
 // The column's largest value, when the names are a table and column of the schema. The names
 // are pasted into the statement only after the schema has confirmed them.
@@ -73,14 +71,14 @@ void SaveUserParameter(ProcCall& call) {
 void RegisterCoreProcedures(ProcedureRegistry& registry) {
     using T = ParamType;
     registry.Add(ProcedureDef{"Core_NewID",
-                              {In("ObjectName", T::WideString), In("ColName", T::WideString), Out("Value", T::Integer)},
+                              {ProcParam::In("ObjectName", T::WideString), ProcParam::In("ColName", T::WideString), ProcParam::Out("Value", T::Integer)},
                               NewID});
-    registry.Add(ProcedureDef{"Core_Sequences_NextVal", {In("ID", T::Integer), Out("Value", T::Integer)},
+    registry.Add(ProcedureDef{"Core_Sequences_NextVal", {ProcParam::In("ID", T::Integer), ProcParam::Out("Value", T::Integer)},
                               SequenceNextValue});
     registry.Add(ProcedureDef{"SavedOneUserParameters",
-                              {In("ProductID", T::Integer), In("ProgramID", T::Integer), In("ParamNo", T::Integer),
-                               In("UserID", T::Integer), In("PName", T::WideString), In("PValue", T::WideString),
-                               In("PDescrip", T::WideString), In("Privilege", T::Integer)},
+                              {ProcParam::In("ProductID", T::Integer), ProcParam::In("ProgramID", T::Integer), ProcParam::In("ParamNo", T::Integer),
+                               ProcParam::In("UserID", T::Integer), ProcParam::In("PName", T::WideString), ProcParam::In("PValue", T::WideString),
+                               ProcParam::In("PDescrip", T::WideString), ProcParam::In("Privilege", T::Integer)},
                               SaveUserParameter});
 }
 

@@ -36,15 +36,11 @@ const NameSet& DerivedFields() {
 constexpr int kDefaultOutpatientNumberLength = 8;
 const Currency kLargestPrestoredAmount = Currency::FromInt(1000000);
 
-ProcParam In(std::string name, ParamType type) { return ProcParam{std::move(name), type, 0, false, std::nullopt}; }
-ProcParam InOut(std::string name, ParamType type) { return ProcParam{std::move(name), type, 0, true, std::nullopt}; }
 
 int32_t IntegerArg(const ProcCall& call, const char* name) {
     const Variant& v = call.Arg(name);
     return v.IsNull() ? 0 : v.AsInteger();
 }
-
-[[noreturn]] void Refuse(const std::string& why) { throw Error(why + "，未能保存。"); }
 
 int OutpatientNumberLength(Connection& db) {
     ResultSet r = db.Select("SELECT Value FROM Core_HostParameters WHERE ProductID = 100 AND ProgramID = 103005 "
@@ -189,8 +185,8 @@ void StorePatient(ProcCall& call) {
 void RegisterPatientProcedures(ProcedureRegistry& registry) {
     using T = ParamType;
     registry.Add(ProcedureDef{"QMPatient_VAA1_Update",
-                              {In("XML", T::WideMemo), InOut("Id", T::Integer), In("State", T::Integer),
-                               In("lVip", T::Integer), In("lVBM04", T::Currency), In("lBCE01", T::Integer)},
+                              {ProcParam::In("XML", T::WideMemo), ProcParam::Out("Id", T::Integer), ProcParam::In("State", T::Integer),
+                               ProcParam::In("lVip", T::Integer), ProcParam::In("lVBM04", T::Currency), ProcParam::In("lBCE01", T::Integer)},
                               StorePatient});
 }
 

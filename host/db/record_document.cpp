@@ -8,9 +8,10 @@
 #include "platform/text/strings.h"
 
 namespace qm::host {
-namespace {
 
-[[noreturn]] void Refuse(const std::string& why) { throw Error(why + "，未能保存。"); }
+void Refuse(const std::string& why) { throw Error(why + "，未能保存。"); }
+
+namespace {
 
 bool IsRowElement(const pugi::xml_node& node) {
     return SameText(node.name(), "Ie") || SameText(node.name(), "Item");

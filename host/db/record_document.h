@@ -13,6 +13,9 @@
 
 namespace qm::host {
 
+// Refuses a record the procedure cannot store: raises qm::Error "<why>，未能保存。".
+[[noreturn]] void Refuse(const std::string& why);
+
 struct RecordField {
     std::string name;
     std::string text;

@@ -60,7 +60,7 @@ Variant IntegerValue(const Variant& value, int64_t min, int64_t max) {
 Variant TextValue(const Variant& value) {
     if (value.Type() == VarType::Text) return value;
     if (value.Type() == VarType::Bytes) {
-        const Bytes& b = value.Get<Bytes>();
+        const ByteString& b = value.Get<ByteString>();
         return Variant(std::string(b.begin(), b.end()));
     }
     return Variant(value.AsText());

@@ -25,6 +25,10 @@ struct ProcParam {
     int size = 0;      // characters of a text parameter; longer texts are cut, 0 = unlimited
     bool output = false;
     std::optional<Variant> default_value;  // none: the argument is required
+
+    // A required input parameter, and an output parameter (which callers may also pass in).
+    static ProcParam In(std::string name, ParamType type) { return {std::move(name), type, 0, false, std::nullopt}; }
+    static ProcParam Out(std::string name, ParamType type) { return {std::move(name), type, 0, true, std::nullopt}; }
 };
 
 // What a procedure sees while it runs.

@@ -31,7 +31,7 @@ Variant RawValue(const Cell& cell) {
         case Cell::Integer: return IntegerVariant(cell.integer);
         case Cell::Float: return Variant(cell.number);
         case Cell::Text: return Variant(cell.text);
-        case Cell::Blob: return Variant(Bytes(cell.text.begin(), cell.text.end()));
+        case Cell::Blob: return Variant(ByteString(cell.text.begin(), cell.text.end()));
         case Cell::Currency: return Variant(Currency::FromScaled(cell.integer));
         case Cell::Boolean: return Variant(cell.integer != 0);
         case Cell::DateTime: return Variant(DateTime(cell.number));
@@ -114,7 +114,7 @@ Cell CellOf(const Variant& value) {
             c.number = value.Get<DateTime>().Value();
             break;
         case VarType::Bytes: {
-            const Bytes& b = value.Get<Bytes>();
+            const ByteString& b = value.Get<ByteString>();
             c.kind = Cell::Blob;
             c.text = std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
             break;

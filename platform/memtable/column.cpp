@@ -186,7 +186,7 @@ Variant Column::Get(uint32_t row) const {
         case FieldType::Bytes:
         case FieldType::Blob: {
             std::string_view t = Text(row);
-            return Variant(Bytes(t.begin(), t.end()));
+            return Variant(ByteString(t.begin(), t.end()));
         }
         default:
             if (storage_ == Storage::Int32) return Variant(i32_[row]);
@@ -204,7 +204,7 @@ void Column::Set(uint32_t row, const Variant& v) {
         case Storage::Bool: return SetBool(row, v.AsBoolean());
         case Storage::Text:
             if (v.Type() == VarType::Bytes) {
-                const Bytes& b = v.Get<Bytes>();
+                const ByteString& b = v.Get<ByteString>();
                 return SetText(row, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
             }
             if (v.Type() == VarType::Text) return SetText(row, v.Get<std::string>());

@@ -749,7 +749,7 @@ std::vector<LocateKey> MakeLocateKeys(const MemTable& table, const std::vector<C
                 case Storage::Bool: key.i = v.AsBoolean() ? 1 : 0; break;
                 case Storage::Text:
                     key.text = v.Type() == VarType::Bytes
-                                   ? std::string(v.Get<Bytes>().begin(), v.Get<Bytes>().end())
+                                   ? std::string(v.Get<ByteString>().begin(), v.Get<ByteString>().end())
                                    : v.AsText();
                     break;
             }
@@ -974,7 +974,7 @@ void MemTable::SetCellBytes(int column, std::span<const uint8_t> value) {
     if (c.Type() == FieldType::Blob || c.Type() == FieldType::Bytes)
         return c.SetText(static_cast<uint32_t>(impl_->Rows() - 1),
                          std::string_view(reinterpret_cast<const char*>(value.data()), value.size()));
-    SetCell(column, Variant(Bytes(value.begin(), value.end())));
+    SetCell(column, Variant(ByteString(value.begin(), value.end())));
 }
 
 void MemTable::SetCell(int column, const Variant& value) {

@@ -152,7 +152,7 @@ std::string Variant::AsText() const {
         case VarType::Text: return Get<std::string>();
         case VarType::DateTime: return Get<DateTime>().Text();
         case VarType::Bytes: {
-            const Bytes& b = Get<Bytes>();
+            const ByteString& b = Get<ByteString>();
             return std::string(b.begin(), b.end());
         }
     }
@@ -170,10 +170,10 @@ DateTime Variant::AsDateTime() const {
     }
 }
 
-Bytes Variant::AsBytes() const {
-    if (Type() == VarType::Bytes) return Get<Bytes>();
+ByteString Variant::AsBytes() const {
+    if (Type() == VarType::Bytes) return Get<ByteString>();
     std::string s = AsText();
-    return Bytes(s.begin(), s.end());
+    return ByteString(s.begin(), s.end());
 }
 
 int Variant::Compare(const Variant& a, const Variant& b, bool case_insensitive) {

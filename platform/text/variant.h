@@ -12,7 +12,7 @@
 
 namespace qm {
 
-using Bytes = std::vector<uint8_t>;
+using ByteString = std::vector<uint8_t>;
 
 enum class VarType : uint8_t { Null, Integer, Int64, Float, Currency, Boolean, Text, DateTime, Bytes };
 
@@ -31,7 +31,7 @@ public:
     Variant(std::string_view v) : v_(std::string(v)) {}
     Variant(const char* v) : v_(std::string(v)) {}
     Variant(DateTime v) : v_(v) {}
-    Variant(Bytes v) : v_(std::move(v)) {}
+    Variant(ByteString v) : v_(std::move(v)) {}
 
     static Variant Null() { return Variant(); }
 
@@ -48,7 +48,7 @@ public:
     bool AsBoolean() const;     // texts "True"/"False" (any case), "1"/"0"
     std::string AsText() const; // the text form under the fixed format settings
     DateTime AsDateTime() const;
-    Bytes AsBytes() const;      // text gives its bytes
+    ByteString AsBytes() const;      // text gives its bytes
 
     // Direct access to the held alternative; the caller has checked Type().
     template <class T>
@@ -65,7 +65,7 @@ public:
 
 private:
     std::variant<std::monostate, int32_t, int64_t, double, Currency, bool, std::string, DateTime,
-                 Bytes>
+                 ByteString>
         v_;
 };
 

@@ -25,6 +25,7 @@ void BarItem::Apply(const BarItemDef& def) {
     hint_ = def.hint;
     shortcut_ = TextToShortCut(def.shortcut);
     visible_ = def.visible;
+    shortcut_only_ = def.shortcut_only;
     enabled_ = def.enabled;
     image_index_ = def.image_index;
     SetTag(def.tag);
@@ -42,7 +43,8 @@ void BarItem::FollowAction(Action& a) {
 }
 
 void BarItem::Click() {
-    if (!enabled_) return;
+    // A hidden item never runs, whoever clicks it (a menu item or a copy of one included).
+    if (!Runnable()) return;
     if (Action* a = GetAction()) {
         a->Execute();
     } else {
@@ -59,7 +61,7 @@ void BarItem::Publish(PropertyTable& table) const {
 Description BarItem::Describe() const {
     Description d = BaseDescription();
     d.caption = caption_;
-    d.visible = visible_;
+    d.visible = Visible();
     d.enabled = enabled_;
     if (shortcut_) d.Set("shortcut", ShortCutToText(shortcut_));
     if (!hint_.empty()) d.Set("hint", hint_);
@@ -106,7 +108,7 @@ void BarButton::SetDown(bool down) {
 }
 
 void BarButton::Click() {
-    if (!Enabled()) return;
+    if (!Runnable()) return;
     if (style_ == BarButtonStyle::Check) {
         if (!down_) SetDown(true);
         else if (group_index_ == 0 || allow_all_up_) down_ = false;
@@ -229,7 +231,7 @@ ToolBar* BarManager::FindBar(std::string_view name) {
 bool BarManager::IsShortCut(ShortCut shortcut) {
     if (shortcut == 0) return false;
     for (BarItem* item : items_) {
-        if (!item->GetAction() && item->GetShortCut() == shortcut && item->Enabled()) {
+        if (!item->GetAction() && item->GetShortCut() == shortcut && item->Runnable()) {
             item->Click();
             return true;
         }

@@ -29,6 +29,9 @@ struct BarItemDef {
     std::string shortcut{};
     std::string hint{};
     bool visible = true;
+    // Shown nowhere, and run only by its short-cut (or by code): a command a window offers
+    // through a key alone. A merely hidden item runs neither way.
+    bool shortcut_only = false;
     bool enabled = true;
     int image_index = -1;
     int64_t tag = 0;
@@ -61,8 +64,11 @@ public:
     void SetHint(std::string hint) { hint_ = std::move(hint); }
     ShortCut GetShortCut() const { return shortcut_; }
     void SetShortCut(ShortCut shortcut) { shortcut_ = shortcut; }
-    bool Visible() const { return visible_; }
+    bool Visible() const { return visible_ && !shortcut_only_; }
     void SetVisible(bool visible) { visible_ = visible; }
+    bool ShortCutOnly() const { return shortcut_only_; }
+    // Whether a click or the short-cut runs it now: shown (or short-cut only) and enabled.
+    bool Runnable() const { return (shortcut_only_ || visible_) && enabled_; }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled) { enabled_ = enabled; }
     int ImageIndex() const { return image_index_; }
@@ -89,6 +95,7 @@ private:
     std::string hint_;
     ShortCut shortcut_ = 0;
     bool visible_ = true;
+    bool shortcut_only_ = false;
     bool enabled_ = true;
     int image_index_ = -1;
     ActionLink link_;

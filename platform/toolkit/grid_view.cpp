@@ -283,11 +283,11 @@ void GridTableView::BuildRows() const {
     const size_t n = records.size();
     std::vector<uint32_t> order(n);
     std::iota(order.begin(), order.end(), 0u);
-    struct Key {
+    struct SortKey {
         std::vector<Variant> values;
         bool descending;
     };
-    std::vector<Key> keys;
+    std::vector<SortKey> keys;
     for (GridColumn* c : group_cols) keys.push_back({{}, c->GetSortOrder() == SortOrder::Descending});
     for (GridColumn* c : sort_cols) keys.push_back({{}, c->GetSortOrder() == SortOrder::Descending});
     std::vector<GridColumn*> key_cols = group_cols;
@@ -298,7 +298,7 @@ void GridTableView::BuildRows() const {
     }
     if (!keys.empty()) {
         std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-            for (const Key& k : keys) {
+            for (const SortKey& k : keys) {
                 int c = CompareValues(k.values[a], k.values[b]);
                 if (c != 0) return k.descending ? c > 0 : c < 0;
             }

@@ -116,6 +116,8 @@ void MenuItem::CopyItemsFrom(const MenuItem& source) {
         copy.image_index_ = from->image_index_;
         copy.SetTag(from->Tag());
         copy.OnClick = from->OnClick;
+        copy.source_ = from;
+        from->FreeNotification(&copy);
         Add(copy);
         if (from->GetAction()) copy.SetAction(from->GetAction());
         copy.CopyItemsFrom(*from);
@@ -136,13 +138,25 @@ void MenuItem::SetChecked(bool checked) {
 
 bool MenuItem::EnabledInChain() const {
     for (const MenuItem* p = this; p; p = p->parent_) {
-        if (!p->enabled_) return false;
+        if (!p->enabled_ || (p->source_ && !p->source_->EnabledInChain())) return false;
     }
     return true;
 }
 
+bool MenuItem::VisibleInChain() const {
+    for (const MenuItem* p = this; p; p = p->parent_) {
+        if (!p->visible_ || (p->source_ && !p->source_->VisibleInChain())) return false;
+    }
+    return true;
+}
+
+void MenuItem::Notification(Component* removed) {
+    Component::Notification(removed);
+    if (removed == source_) source_ = nullptr;
+}
+
 void MenuItem::Click() {
-    if (!EnabledInChain()) return;
+    if (!VisibleInChain() || !EnabledInChain()) return;
     if (auto_check_ && !GetAction()) SetChecked(radio_item_ ? true : !checked_);
     if (Action* a = GetAction()) {
         a->Execute();
@@ -169,8 +183,8 @@ void MenuItem::Publish(PropertyTable& table) const {
 Description MenuItem::Describe() const {
     Description d = BaseDescription();
     d.caption = caption_;
-    d.visible = visible_;
-    d.enabled = enabled_;
+    d.visible = visible_ && (!source_ || source_->VisibleInChain());
+    d.enabled = enabled_ && (!source_ || source_->EnabledInChain());
     if (shortcut_) d.Set("shortcut", ShortCutToText(shortcut_));
     if (checked_) d.Set("checked", "1");
     if (GetAction()) d.Set("action", GetAction()->Name());
@@ -200,7 +214,7 @@ Menu::~Menu() {
 
 bool Menu::IsShortCut(ShortCut shortcut) {
     MenuItem* item = root_->FindShortCut(shortcut);
-    if (!item || !item->EnabledInChain()) return false;
+    if (!item || !item->VisibleInChain() || !item->EnabledInChain()) return false;
     item->Click();
     return true;
 }

@@ -59,8 +59,12 @@ public:
     MenuItem* ParentItem() const { return parent_; }
     Menu* GetMenu() const;
     // Copies every sub-item of `source` (recursively) to the end of this item: caption,
-    // short-cut, state, action and click handler; copies are unnamed.
+    // short-cut, state, action and click handler; copies are unnamed. A copy is shown and runs
+    // only while the item it was copied from is visible and enabled (a pop-up copy of a main
+    // menu item hidden on some page never runs there).
     void CopyItemsFrom(const MenuItem& source);
+    // The item this one was copied from; nullptr for an original or when that item is gone.
+    const MenuItem* CopiedFrom() const { return source_; }
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption) { caption_ = std::move(caption); }
@@ -87,14 +91,16 @@ public:
     Action* GetAction() const { return link_.Get(); }
     void SetAction(Action* action) { link_.Set(action); }
 
-    // Enabled here and in every parent item.
+    // Enabled here and in every parent item (and in the item a copy was copied from).
     bool EnabledInChain() const;
-    // A click: nothing when disabled; otherwise AutoCheck toggles, then the action executes
-    // (when linked) or OnClick runs.
+    // Visible here and in every parent item (and in the item a copy was copied from).
+    bool VisibleInChain() const;
+    // A click: nothing when hidden or disabled; otherwise AutoCheck toggles, then the action
+    // executes (when linked) or OnClick runs.
     void Click();
     Event<MenuItem&> OnClick;
 
-    // The enabled item with this short-cut among this item and its sub-items; nullptr if none.
+    // The item with this short-cut among this item and its sub-items; nullptr if none.
     MenuItem* FindShortCut(ShortCut shortcut);
 
     bool DescribedByAnother() const override { return true; }
@@ -102,12 +108,14 @@ public:
 
 protected:
     void Publish(PropertyTable& table) const override;
+    void Notification(Component* removed) override;
 
 private:
     void Apply(const MenuItemDef& def);
     void FollowAction(Action& action);
 
     MenuItem* parent_ = nullptr;
+    const MenuItem* source_ = nullptr;
     std::vector<MenuItem*> items_;
     std::string caption_;
     ShortCut shortcut_ = 0;

@@ -112,9 +112,7 @@ void UserInput::ClickAction(Action& action) {
 
 void UserInput::ClickMenuItem(MenuItem& item) {
     if (auto* form = dynamic_cast<Form*>(item.Owner())) CheckFormTakesInput(*form);
-    for (MenuItem* p = &item; p; p = p->ParentItem()) {
-        if (!p->Visible() && p->ParentItem()) throw Error("Menu item " + Describe(item) + " is not visible");
-    }
+    if (!item.VisibleInChain()) throw Error("Menu item " + Describe(item) + " is not visible");
     if (!item.EnabledInChain()) throw Error("Menu item " + Describe(item) + " is disabled");
     Deliver([&] { item.Click(); });
 }

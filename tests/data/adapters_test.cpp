@@ -34,7 +34,7 @@ void FillPatients(MemTable& t) {
         t.Post();
     };
     add(1, "张三", Variant(Currency::Parse("12.5")),
-        Variant(DateTime::FromDateTime(2024, 3, 1, 8, 30, 5, 120)), Variant(Bytes{0x01, 0xAB}));
+        Variant(DateTime::FromDateTime(2024, 3, 1, 8, 30, 5, 120)), Variant(ByteString{0x01, 0xAB}));
     add(2, "李四", Variant(), Variant(), Variant());
     add(3, "王五", Variant(Currency::FromInt(3)), Variant(DateTime::FromDate(2024, 3, 2)), Variant());
     t.First();

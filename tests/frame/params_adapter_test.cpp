@@ -68,7 +68,7 @@ TEST(ParamsAdapterTest, FormatArgumentsBecomeVariantsForTheHost) {
         {Variant(day), Variant(day)},
         {Variant(Currency::FromScaled(25000)), Variant("2.5")},
         {Variant(), Variant("")},
-        {Variant(Bytes{1, 2}), Variant(Bytes{1, 2})},
+        {Variant(ByteString{1, 2}), Variant(ByteString{1, 2})},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatArgToVariant(c.arg), c.expected);
 }

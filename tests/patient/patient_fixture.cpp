@@ -7,7 +7,7 @@
 
 #include "data/TCoreDM.h"
 #include "frame/TQmApplication.h"
-#include "frame/module_entry.h"
+#include "package/module_entry.h"
 #include "host/db/database.h"
 #include "host/embedded_database.h"
 #include "host/host_application.h"

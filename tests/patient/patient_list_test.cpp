@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/TCoreDM.h"
@@ -14,6 +16,7 @@
 #include "patient/window_links.h"
 #include "platform/toolkit/button.h"
 #include "platform/toolkit/editor.h"
+#include "platform/toolkit/menu.h"
 #include "tests/patient/patient_fixture.h"
 
 namespace qm::testing {
@@ -296,6 +299,39 @@ TEST(PatientList, AdmitAgainOnlyWithoutAnOpenStay) {
     host.ui.ExpectMessage("当前病人存在还未出院的住院记录，不允许再次入院.");
     host.ui.Click(*w.btn_InHos);
     EXPECT_EQ(admissions.size(), 1u);
+    PatientLinks() = {};
+}
+
+// 入院登记 is offered on the discharged tab only: its tool-bar button and main-menu item are
+// hidden elsewhere, and neither they nor the grid's pop-up copy of the menu item may run there.
+TEST(PatientList, AdmissionRunsFromNoButtonMenuItemOrPopupCopyOffTheDischargedTab) {
+    PatientHost host;
+    int admissions = 0;
+    PatientLinks().OpenAdmission = [&](int32_t, int32_t) {
+        ++admissions;
+        return ui::mr::Ok;
+    };
+    TFrmQMPatient_VAA1& w = OpenList(host);
+    ui::MenuItem& main_item = w.Get<ui::MenuItem>("mi_InHos");
+    ui::MenuItem* popup_copy = w.pm_Patient->Items().FindByCaption("入院登记");
+    ASSERT_NE(popup_copy, nullptr);
+    const std::pair<const char*, std::function<void()>> routes[] = {
+        {"tool-bar button", [&] { w.btn_InHos->Click(); }},
+        {"main-menu item", [&] { main_item.Click(); }},
+        {"pop-up copy", [&] { popup_copy->Click(); }},
+    };
+    for (int tab : {kTabAll, kTabInHospital, kTabDischarged, kTabOutpatients, kTabObservation}) {
+        host.ui.SelectTab(*w.cg_Patient, tab);
+        const bool offered = tab == kTabDischarged;
+        if (offered) ClickWard(host, w, kWard11);  // 王五, discharged from ward 11
+        ASSERT_FALSE(w.kbm_Patient.IsEmpty()) << "tab " << tab;
+        EXPECT_EQ(popup_copy->Describe().visible, offered) << "tab " << tab;
+        for (const auto& [route, click] : routes) {
+            const int before = admissions;
+            click();
+            EXPECT_EQ(admissions - before, offered ? 1 : 0) << route << " on tab " << tab;
+        }
+    }
     PatientLinks() = {};
 }
 

@@ -146,7 +146,7 @@ void BindValue(sqlite3_stmt* stmt, int index, const Variant& v) {
             break;
         }
         case VarType::Bytes: {
-            const Bytes& b = v.Get<Bytes>();
+            const ByteString& b = v.Get<ByteString>();
             sqlite3_bind_blob(stmt, index, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
             break;
         }

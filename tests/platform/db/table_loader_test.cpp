@@ -44,7 +44,7 @@ TEST_F(TableLoaderTest, RecreateCopiesStructureAndRows) {
     EXPECT_EQ(t.FieldByName("VAA12").AsDateTime(), DateTime::FromDate(1980, 5, 6));
     EXPECT_EQ(t.FieldByName("VBM04").AsCurrency(), Currency::Parse("12.5"));
     EXPECT_TRUE(t.FieldByName("Flag").AsBoolean());
-    EXPECT_EQ(t.FieldByName("Photo").Value(), Variant(Bytes{1, 2}));
+    EXPECT_EQ(t.FieldByName("Photo").Value(), Variant(ByteString{1, 2}));
     EXPECT_EQ(t.FieldByName("Shout").AsString(), "张三!");
     t.Next();
     EXPECT_EQ(t.FieldByName("VAA12").AsDateTime(), DateTime::FromDateTime(2001, 2, 3, 4, 5, 6));

@@ -28,7 +28,7 @@
 namespace qm {
 namespace {
 
-struct Case {
+struct TsqlCase {
     std::string title;
     int line = 0;
     std::vector<std::string> batch;
@@ -42,9 +42,9 @@ struct Case {
     std::optional<int> trancount;
 };
 
-std::vector<Case> ReadCases(const std::filesystem::path& file) {
+std::vector<TsqlCase> ReadCases(const std::filesystem::path& file) {
     std::ifstream in(file);
-    std::vector<Case> cases;
+    std::vector<TsqlCase> cases;
     std::string line, section;
     int number = 0;
     while (std::getline(in, line)) {
@@ -58,7 +58,7 @@ std::vector<Case> ReadCases(const std::filesystem::path& file) {
             continue;
         }
         if (cases.empty()) continue;
-        Case& c = cases.back();
+        TsqlCase& c = cases.back();
         if (StartsWith(line, "::: ")) {
             std::string rest = line.substr(4);
             size_t blank = rest.find(' ');
@@ -82,7 +82,7 @@ std::vector<Case> ReadCases(const std::filesystem::path& file) {
         if (section == "outputs") c.outputs.push_back(line);
         if (section == "log") c.log->push_back(line);
     }
-    for (Case& c : cases)
+    for (TsqlCase& c : cases)
         while (!c.batch.empty() && Trim(c.batch.back()).empty()) c.batch.pop_back();
     return cases;
 }
@@ -128,7 +128,7 @@ Variant ParamValue(const std::string& type, const std::string& text) {
     return Variant();
 }
 
-void RunCase(Connection& db, Query& q, const Case& c) {
+void RunCase(Connection& db, Query& q, const TsqlCase& c) {
     std::string text;
     for (const std::string& l : c.batch) text += l + "\r\n";
     q.SetSQL(text);
@@ -209,14 +209,14 @@ class TsqlCases : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TsqlCases, Run) {
     std::filesystem::path file = std::filesystem::path(QM_CASES_DIR) / GetParam();
-    std::vector<Case> cases = ReadCases(file);
+    std::vector<TsqlCase> cases = ReadCases(file);
     ASSERT_FALSE(cases.empty()) << file;
     Connection db("Database=:memory:");
     db.SetProcedures(testing::TestProcedures());
     db.Open();
     testing::CreateTestTables(db);
     Query q(&db);
-    for (const Case& c : cases) {
+    for (const TsqlCase& c : cases) {
         SCOPED_TRACE(GetParam() + ":" + std::to_string(c.line) + " " + c.title);
         RunCase(db, q, c);
     }
@@ -231,8 +231,8 @@ std::vector<std::string> CaseFiles() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TsqlCases, ::testing::ValuesIn(CaseFiles()),
-                         [](const auto& info) {
-                             std::string n = info.param.substr(0, info.param.find('.'));
+                         [](const auto& param_info) {
+                             std::string n = param_info.param.substr(0, param_info.param.find('.'));
                              for (char& ch : n)
                                  if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;

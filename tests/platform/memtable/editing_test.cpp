@@ -30,7 +30,7 @@ void Trace(MemTable& t, Log& log) {
     t.AfterScroll = rec("AfterScroll");
 }
 
-int Id(const MemTable& t) { return t.FieldByName("VAA01").AsInteger(); }
+using testing::Id;
 
 TEST(EditingTest, EventsComeInTheirOrder) {
     MemTable t;

@@ -57,7 +57,7 @@ TEST(BulkLoadTest, TypedCellsConvertOrRefuseOneByOne) {
     // Loaded texts stay whole, also beyond the declared size.
     EXPECT_EQ(t.FieldByName("VBL14").AsString(), "现金支付方式");
     EXPECT_TRUE(t.FieldByName("FLAG").AsBoolean());
-    EXPECT_EQ(t.FieldByName("DATA").Value().AsBytes(), (Bytes{0, 1, 0xFF}));
+    EXPECT_EQ(t.FieldByName("DATA").Value().AsBytes(), (ByteString{0, 1, 0xFF}));
     EXPECT_EQ(t.FieldByName("VAE19").AsInteger(), -7);
     EXPECT_EQ(t.FieldByName("VAA12").AsString(), "2024-03-01");
     t.Next();

@@ -9,6 +9,9 @@
 
 namespace qm::testing {
 
+// The patient id (VAA01) of the current row.
+inline int Id(const MemTable& t) { return t.FieldByName("VAA01").AsInteger(); }
+
 // VAA01 id | VAA04 inpatient no | VAA05 name | ABBRP | ABBRW | VAE44 status | BCK01C ward |
 // VBL13 money | VAA12 birth date | VAE91 height | VIP
 inline void FillPatients(MemTable& t) {

@@ -7,7 +7,7 @@
 namespace qm {
 namespace {
 
-int Id(const MemTable& t) { return t.FieldByName("VAA01").AsInteger(); }
+using testing::Id;
 
 // Insurance institutions as the admission window lists them: ROWNR decides the default.
 void FillInstitutions(MemTable& t) {

@@ -51,7 +51,7 @@ protected:
 
         auto& bars = Create<BarManager>("BarManager1");
         Btn_Refresh = &bars.Add<BarButton>({.name = "Btn_Refresh", .caption = "刷新", .shortcut = "F5",
-                                            .visible = false,
+                                            .shortcut_only = true,
                                             .on_click = [this] { ran.push_back("refresh"); }});
         bars.AddBar("Bar1", "工具栏", {&bars.Add<BarButton>({.name = "btn_Edit", .action = Action_Edit})});
 
@@ -110,7 +110,7 @@ TEST(Commands, AHiddenActionNeverRunsNeitherByClickNorByShortCut) {
     EXPECT_EQ(keys_seen, std::vector<std::string>{"T"});
 }
 
-TEST(Commands, HiddenBarButtonsKeepTheirOwnShortCuts) {
+TEST(Commands, ShortCutOnlyBarButtonsAnswerTheirKeysWhileHiddenOnesRunNoWay) {
     TestDriver ui;
     auto& form = ui.Open<CommandsForm>();
     EXPECT_THROW(ui.Click(*form.Btn_Refresh), Error) << "never shown, so never clicked";
@@ -119,6 +119,19 @@ TEST(Commands, HiddenBarButtonsKeepTheirOwnShortCuts) {
     form.Btn_Refresh->SetEnabled(false);
     ui.PressKey("F5");
     EXPECT_EQ(form.ran.size(), 1u);
+
+    // A button hidden because its command is not offered now: not by its key, not by code or
+    // a menu item that clicks it, until it is shown again.
+    auto& hidden = form.Get<BarManager>("BarManager1").Add<BarButton>(
+        {.name = "btn_Admit", .shortcut = "F6", .visible = false, .on_click = [&](BarItem&) { form.ran.push_back("admit"); }});
+    form.ran.clear();
+    ui.PressKey("F6");
+    hidden.Click();
+    EXPECT_TRUE(form.ran.empty());
+    hidden.SetVisible(true);
+    ui.PressKey("F6");
+    hidden.Click();
+    EXPECT_EQ(form.ran, (std::vector<std::string>{"admit", "admit"}));
 }
 
 TEST(Commands, PopupCopiesKeepHandlersAndAnswerShortCutsOfTheFocusedControl) {

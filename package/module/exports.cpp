@@ -1,7 +1,7 @@
 // The two functions the library exports; every other symbol of the library stays inside it.
 
 #include "api/module_entry.h"
-#include "frame/module_entry.h"
+#include "package/module_entry.h"
 
 namespace {
 

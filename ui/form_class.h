@@ -1,7 +1,8 @@
 #pragma once
 // Window classes by name: what stands in for a class reference when the package registers a
-// command. A window folder registers its classes at module start-up; a command whose class is
-// not registered yet opens a placeholder window of the right kind.
+// command. Each window folder registers its classes at module start-up, called by the package
+// (RegisterPatientWindows() and so on); a command whose class is not registered opens a
+// placeholder window of the right kind.
 
 #include <functional>
 #include <string>
@@ -17,6 +18,8 @@ class TQmForm;
 struct FormClass {
     std::string ClassName;
     std::function<TQmForm&(ui::Component* owner)> Make;
+    // A stand-in for a window that is not built yet.
+    bool Placeholder = false;
 };
 
 // The class of a module window type.

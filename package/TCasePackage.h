@@ -11,7 +11,7 @@
 
 #include "api/xml.h"
 #include "frame/TQMExtentionAdapter.h"
-#include "frame/form_class.h"
+#include "ui/form_class.h"
 #include "ui/open_form_registry.h"
 
 namespace qm {

@@ -1,4 +1,4 @@
-#include "frame/placeholder_forms.h"
+#include "package/placeholder_forms.h"
 
 #include "platform/toolkit/button.h"
 #include "ui/TCForm.h"
@@ -51,7 +51,7 @@ const FormClass& FormClassOrPlaceholder(const std::string& class_name, FormKind 
         if (kind == FormKind::Dialog)
             return ui::Form::Make<PlaceholderDialog>(owner, class_name, caption);
         return ui::Form::Make<PlaceholderChild>(owner, class_name, caption);
-    }};
+    }, true};
     return RegisterFormClass(std::move(placeholder));
 }
 

@@ -1,4 +1,4 @@
-#include "frame/module_entry.h"
+#include "package/module_entry.h"
 
 #include "data/TCommonUtil.h"
 #include "data/TCoreDM.h"
@@ -8,7 +8,8 @@
 #include "data/TQMPrivileges.h"
 #include "data/msg_box.h"
 #include "frame/TGridTranslation.h"
-#include "frame/placeholder_forms.h"
+#include "package/placeholder_forms.h"
+#include "patient/patient_windows.h"
 #include "platform/toolkit/application.h"
 #include "ui/MsgBox.h"
 #include "ui/TQmRes.h"
@@ -16,6 +17,10 @@
 namespace qm {
 
 void StartModule(TQmApplication& app) {
+    // Once per library, as the handlers below: a class registered in place of one of these
+    // afterwards stays.
+    static const bool windows_registered = (RegisterModuleWindows(), true);
+    (void)windows_registered;
     // The common utilities live from library load to unload.
     CommonUtil();
     // The data layer's messages appear in the module's own message box; with no window
@@ -35,6 +40,8 @@ void StartModule(TQmApplication& app) {
     app.RegisterLifecycleHandler(PrivilegesLifecycle);
     app.RegisterLifecycleHandler(InvoiceLifecycle);
 }
+
+void RegisterModuleWindows() { RegisterPatientWindows(); }
 
 void RegisterModuleCommands(TCasePackage& package) {
     struct Command {

@@ -1,4 +1,4 @@
-#include "frame/form_class.h"
+#include "ui/form_class.h"
 
 #include <deque>
 
@@ -14,7 +14,7 @@ std::deque<FormClass>& Classes() {
 const FormClass& RegisterFormClass(FormClass form_class) {
     for (FormClass& c : Classes()) {
         if (c.ClassName == form_class.ClassName) {
-            c.Make = std::move(form_class.Make);
+            c = std::move(form_class);
             return c;
         }
     }

@@ -1,4 +1,4 @@
-#include "frame/TCasePackage.h"
+#include "package/TCasePackage.h"
 
 #include <algorithm>
 #include <sstream>

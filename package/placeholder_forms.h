@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "frame/form_class.h"
+#include "ui/form_class.h"
 
 namespace qm {
 

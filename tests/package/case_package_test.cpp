@@ -9,7 +9,7 @@
 #include "data/TQMPrivileges.h"
 #include "data/msg_box.h"
 #include "frame/TGridTranslation.h"
-#include "frame/module_entry.h"
+#include "package/module_entry.h"
 #include "platform/toolkit/button.h"
 #include "platform/toolkit/editor.h"
 #include "platform/toolkit/style.h"
@@ -84,14 +84,15 @@ struct Outcome {
 class CasePackageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterFormClass(FormClassOf<RecordingChild>("TFrmQMPatient_VAA1"));
-        RegisterFormClass(FormClassOf<ResultDialog>("TfrmQMPatient_VAA1_New"));
-        RegisterFormClass(FormClassOf<FailingDialog>("Tfrm_QMPatient_PatInfo"));
-        RegisterFormClass(FormClassOf<AbortingDialog>("TfrmQMPatient_VAM1_Edit"));
         TQmApplication& app = QmApplication();
         app.SetHostApplication(nullptr);
         app.SetTerminated(false);
         StartModule(app);
+        // Stand-ins for the module's windows, in place of those start-up registered.
+        RegisterFormClass(FormClassOf<RecordingChild>("TFrmQMPatient_VAA1"));
+        RegisterFormClass(FormClassOf<ResultDialog>("TfrmQMPatient_VAA1_New"));
+        RegisterFormClass(FormClassOf<FailingDialog>("Tfrm_QMPatient_PatInfo"));
+        RegisterFormClass(FormClassOf<AbortingDialog>("TfrmQMPatient_VAM1_Edit"));
         app.RegisterLifecycleHandler(RecordStage);
         g_stages.clear();
         g_params.clear();

@@ -1,0 +1,14 @@
+#include "patient/patient_windows.h"
+
+#include "patient/TFrmQMPatient_VAA1.h"
+#include "patient/TfrmQMPatient_VAA1_New.h"
+#include "ui/form_class.h"
+
+namespace qm {
+
+void RegisterPatientWindows() {
+    RegisterFormClass(FormClassOf<TFrmQMPatient_VAA1>("TFrmQMPatient_VAA1"));
+    RegisterFormClass(FormClassOf<TfrmQMPatient_VAA1_New>("TfrmQMPatient_VAA1_New"));
+}
+
+}  // namespace qm
