@@ -10,11 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/automation.h"
-#include "host/console_commands.h"
-#include "host/host_session.h"
-#include "host/host_windows.h"
-#include "host/interactive_platform.h"
+#include "host/automation/automation.h"
+#include "host/automation/console_commands.h"
+#include "host/services/host_session.h"
+#include "host/windows/host_windows.h"
+#include "host/automation/interactive_platform.h"
 #include "platform/text/strings.h"
 #include "platform/toolkit/application.h"
 

@@ -15,7 +15,7 @@
 
 #include "bench/common/ratio.h"
 #include "data/dataset_xml.h"
-#include "host/xml_document.h"
+#include "host/services/xml_document.h"
 #include "platform/memtable/memtable.h"
 #include "platform/text/currency.h"
 #include "platform/text/datetime.h"

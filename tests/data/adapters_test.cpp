@@ -6,7 +6,7 @@
 #include "data/TQMFieldAdapter.h"
 #include "data/dataset_xml.h"
 #include "frame/module_version.h"
-#include "host/xml_document.h"
+#include "host/services/xml_document.h"
 #include "platform/text/error.h"
 #include "tests/data/data_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "data/debug_script.h"
-#include "host/embedded_database.h"
+#include "host/services/embedded_database.h"
 #include "platform/text/error.h"
 #include "tests/data/data_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "host/db/database.h"
-#include "host/embedded_database.h"
+#include "host/services/embedded_database.h"
 
 namespace qm::testing {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "data/TCoreDM.h"
 #include "frame/TQmApplication.h"
-#include "host/host_application.h"
+#include "host/services/host_application.h"
 
 namespace qm::testing {
 

@@ -5,9 +5,9 @@
 
 #include <unistd.h>
 
-#include "host/card_file.h"
-#include "host/host_session.h"
-#include "host/service_db.h"
+#include "host/devices/card_file.h"
+#include "host/services/host_session.h"
+#include "host/services/service_db.h"
 #include "platform/toolkit/ini_file.h"
 #include "tests/common/temp_folder.h"
 #include "tests/data/services_fixture.h"

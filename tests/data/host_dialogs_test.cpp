@@ -4,7 +4,7 @@
 
 #include "data/TQMDataPicker.h"
 #include "data/find_dialog.h"
-#include "host/lookup_window.h"
+#include "host/windows/lookup_window.h"
 #include "platform/toolkit/button.h"
 #include "platform/toolkit/editor.h"
 #include "platform/toolkit/grid.h"

@@ -5,7 +5,7 @@
 
 #include "data/TQMPrivileges.h"
 #include "frame/TQmApplication.h"
-#include "host/privilege_service.h"
+#include "host/services/privilege_service.h"
 #include "platform/toolkit/action.h"
 #include "platform/toolkit/component.h"
 #include "tests/data/services_fixture.h"

@@ -6,7 +6,7 @@
 #include "data/find_dialog.h"
 #include "data/image_combo_fill.h"
 #include "data/msg_box.h"
-#include "host/resource_store.h"
+#include "host/services/resource_store.h"
 #include "platform/text/error.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/choice_properties.h"

@@ -13,8 +13,8 @@
 #include "data/TQMPrivileges.h"
 #include "frame/TQmApplication.h"
 #include "host/db/database.h"
-#include "host/embedded_database.h"
-#include "host/host_application.h"
+#include "host/services/embedded_database.h"
+#include "host/services/host_application.h"
 
 namespace qm::testing {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/host_context.h"
-#include "host/host_services.h"
+#include "host/services/host_context.h"
+#include "host/services/host_services.h"
 #include "platform/db/connection.h"
 
 namespace qm::testing {

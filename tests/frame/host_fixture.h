@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/TQmApplication.h"
-#include "host/host_application.h"
+#include "host/services/host_application.h"
 
 namespace qm::testing {
 

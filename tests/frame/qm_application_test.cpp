@@ -4,7 +4,7 @@
 #include "frame/TQmApplication.h"
 #include "frame/module_version.h"
 #include "host/db/database.h"
-#include "host/embedded_database.h"
+#include "host/services/embedded_database.h"
 #include "platform/text/error.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/scripted_platform.h"

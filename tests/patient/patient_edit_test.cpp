@@ -16,7 +16,7 @@
 #include "data/TQMDataSetAdapter.h"
 #include "frame/TQMParamsAdapter.h"
 #include "host/db/database.h"
-#include "host/host_log.h"
+#include "host/services/host_log.h"
 #include "patient/TFrmQMPatient_VAA1.h"
 #include "patient/TfrmQMPatient_VAA1_New.h"
 #include "platform/text/format.h"

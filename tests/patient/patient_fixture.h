@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "api/extension.h"
-#include "host/host_context.h"
-#include "host/host_services.h"
+#include "host/services/host_context.h"
+#include "host/services/host_services.h"
 #include "platform/db/connection.h"
 #include "platform/db/result_set.h"
 #include "platform/toolkit/test_driver.h"
@@ -35,7 +35,7 @@ inline constexpr int32_t kWard12 = 12;
 
 struct PatientHost {
     // `user_id` 1 is the administrator, who holds every program and right. `cards` is the
-    // card reader's file of cards (host/card_file.h).
+    // card reader's file of cards (host/devices/card_file.h).
     explicit PatientHost(int32_t user_id = 1, const std::string& cards = {});
     ~PatientHost();
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/TCoreDM.h"
-#include "host/privilege_service.h"
+#include "host/services/privilege_service.h"
 #include "patient/TFrmQMPatient_VAA1.h"
 #include "patient/TfrmQMPatient_VAA1_New.h"
 #include "patient/window_links.h"

@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/automation.h"
-#include "host/console_commands.h"
-#include "host/host_windows.h"
+#include "host/automation/automation.h"
+#include "host/automation/console_commands.h"
+#include "host/windows/host_windows.h"
 #include "platform/db/connection.h"
 #include "platform/toolkit/button.h"
 #include "platform/toolkit/editor.h"

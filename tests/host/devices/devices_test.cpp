@@ -15,10 +15,10 @@
 #include "api/devices.h"
 #include "api/dialogs.h"
 #include "host/db/database.h"
-#include "host/embedded_database.h"
-#include "host/host_services.h"
-#include "host/receipt_store.h"
-#include "host/secret_hash.h"
+#include "host/services/embedded_database.h"
+#include "host/services/host_services.h"
+#include "host/components/receipt_store.h"
+#include "host/services/secret_hash.h"
 #include "platform/text/error.h"
 
 namespace qm::host {

@@ -7,9 +7,9 @@
 
 #include "api/connection.h"
 #include "host/db/database.h"
-#include "host/embedded_database.h"
-#include "host/host_application.h"
-#include "host/host_library.h"
+#include "host/services/embedded_database.h"
+#include "host/services/host_application.h"
+#include "host/services/host_library.h"
 
 namespace qm::host {
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/host_log.h"
+#include "host/services/host_log.h"
 
 namespace qm::host {
 namespace {

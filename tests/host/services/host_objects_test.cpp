@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "host/host_application.h"
-#include "host/host_library.h"
+#include "host/services/host_application.h"
+#include "host/services/host_library.h"
 #include "platform/text/error.h"
 
 namespace qm::host {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "host/xml_document.h"
+#include "host/services/xml_document.h"
 
 namespace qm::host {
 namespace {

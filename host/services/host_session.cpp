@@ -1,0 +1,135 @@
+#include "host/services/host_session.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <pugixml.hpp>
+
+#include "host/services/embedded_database.h"
+#include "host/services/host_application.h"
+#include "host/devices/card_file.h"
+#include "host/services/host_services.h"
+#include "host/windows/lookup_window.h"
+#include "host/services/service_db.h"
+#include "host/services/service_settings.h"
+#include "platform/db/connection.h"
+#include "platform/text/error.h"
+#include "platform/text/strings.h"
+
+namespace qm::host {
+
+namespace fs = std::filesystem;
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "qmhost").string();
+    const char* home = std::getenv("HOME");
+    return (fs::path(home && *home ? home : ".") / ".local" / "share" / "qmhost").string();
+}
+
+std::string ProgramDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path().string() : exe.parent_path().string();
+}
+
+std::vector<MenuEntry> ParseMenu(const std::string& form_list_xml) {
+    std::vector<MenuEntry> entries;
+    pugi::xml_document doc;
+    if (form_list_xml.empty() || !doc.load_string(form_list_xml.c_str())) return entries;
+    for (pugi::xml_node item : doc.child("FormList").children("Item")) {
+        int64_t id = 0;
+        if (!TryParseInteger(item.attribute("ID").value(), id)) continue;
+        entries.push_back(MenuEntry{static_cast<int32_t>(id), item.attribute("FormClass").value(),
+                                    item.attribute("Caption").value()});
+    }
+    return entries;
+}
+
+HostSession::HostSession(HostOptions options, std::shared_ptr<HostDialogs> dialogs)
+    : options_(std::move(options)) {
+    const fs::path data = fs::absolute(options_.DataDir);
+    std::error_code ec;
+    for (const char* sub : {"", "Log", "Work", "Config"}) {
+        fs::create_directories(data / sub, ec);
+        if (ec) throw Error("无法创建数据目录 " + (data / sub).string() + ": " + ec.message());
+    }
+    context_ = MakeDefaultContext(data.string());
+    if (!options_.ProgramDir.empty()) context_->Paths.ProgramFolder = options_.ProgramDir;
+    LogOptions log;
+    log.FilePath = (data / "Log" / "qmhost.log").string();
+    context_->Log = std::make_shared<HostLog>(log);
+    context_->Dialogs = std::move(dialogs);
+    database_path_ = (data / "qmhost.db").string();
+    const bool fresh = !fs::exists(database_path_, ec) || fs::file_size(database_path_, ec) == 0;
+    AttachDatabaseFile(*context_, database_path_, options_.DemoData);
+    // A new demo database comes with cards of its patients for the simulated reader.
+    if (fresh && options_.DemoData)
+        WriteDemoCardFile((data / LoadServiceSettings(data.string()).CardFile).string(), ServiceDb(*context_));
+    RegisterHostServices(context_, data.string());
+    RegisterLookupWindows(context_);
+    application_ = MakeHostApplication(context_);
+}
+
+HostSession::~HostSession() {
+    try {
+        Shutdown();
+    } catch (...) {
+        // The process is ending; the module has logged what it could.
+    }
+}
+
+void HostSession::LoadModule() {
+    library_ = std::make_unique<ModuleLibrary>(options_.ModulePath);
+    ComPtr<IQMExtention> extension = library_->CreateInstance(application_.Get());
+    bool initialized = false;
+    if (Failed(extension->GetInitialized(initialized)) || !initialized) {
+        std::string reason;
+        extension->GetLastError(reason);
+        throw Error("模块未能初始化: " + (reason.empty() ? options_.ModulePath : reason));
+    }
+    extension_ = std::move(extension);
+}
+
+std::vector<MenuEntry> HostSession::Menu() {
+    CommandOutcome menu = Execute(kCmdMenuXML, 0, "");
+    return ParseMenu(menu.Text);
+}
+
+CommandOutcome HostSession::Execute(int32_t command, int32_t param, const std::string& text) {
+    CommandOutcome out;
+    if (!extension_) {
+        out.Result = kExecFailed;
+        out.Error = "模块未加载.";
+        return out;
+    }
+    // Keeps the extension alive if a window asks the host to shut down meanwhile.
+    ComPtr<IQMExtention> extension = extension_;
+    out.Text = text;
+    Status status = extension->Execute(command, param, out.Text, out.Result);
+    if (Failed(status) || out.Result == kExecFailed) {
+        extension->GetLastError(out.Error);
+        if (Failed(status) && out.Error.empty()) out.Error = StatusText(status);
+    }
+    return out;
+}
+
+int32_t HostSession::Shutdown() {
+    if (!extension_) return kExecDone;
+    CommandOutcome close = Execute(kCmdCanClose, 0, "");
+    if (close.Result != kExecDone) return close.Result;
+    Execute(kCmdTerminate, 0, "");
+    extension_.Reset();  // the module finalises when its last reference goes
+    library_->ReleaseInstance();
+    return kExecDone;
+}
+
+ResultSet HostSession::ReadOnlyQuery(const std::string& sql) {
+    Connection connection("Driver=Embedded;Database=" + database_path_ + ";Mode=ReadOnly");
+    connection.Open();
+    return connection.Select(sql);
+}
+
+}  // namespace qm::host
