@@ -101,6 +101,22 @@ void TQmApplication::Finalize() {
     if (first) std::rethrow_exception(first);
 }
 
+void TQmApplication::ResetToLoadState() {
+    try {
+        Finalize();
+    } catch (...) {
+    }
+    if (handler_installed_ && ui::Application::Exists()) ui::App().OnException = nullptr;
+    handler_installed_ = false;
+    handlers_.clear();
+    host_.Reset();
+    SetLibrary(nullptr);
+    module_name_ = "Quillmere";
+    terminated_ = false;
+    library_app_ = {};
+    rate_mode_.reset();
+}
+
 void TQmApplication::CallHandlers(int stage, bool collect_errors) {
     // A handler may register further handlers; they join the next stage, not this one.
     std::vector<LifecycleHandler> handlers = handlers_;

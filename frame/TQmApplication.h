@@ -70,6 +70,11 @@ public:
     // Calls every handler with kStageFree (all of them, even after one raised; the first
     // exception is raised afterwards), drops the library and empties the handler list.
     void Finalize();
+    // Back to the state at library load, whatever happened before: finalised (errors
+    // ignored, so every shared object is freed), no handlers, no host or library, the module
+    // name "Quillmere", not terminated, no library application, RateMode asked anew. ModuleScope
+    // (frame/module_scope.h) is its one caller.
+    void ResetToLoadState();
     // Logs "Terminated 终止应用程序接口" when the value changes. Terminating also ends the
     // window application (when there is one), so every modal loop ends with Cancel.
     void SetTerminated(bool terminated);

@@ -44,14 +44,13 @@ DataHost::DataHost(bool with_slave) : ctx(host::MakeDefaultContext("/opt/qm")) {
             });
     }
     app = host::MakeHostApplication(ctx);
-    qm.SetHostApplication(app);
-    qm.Initialize();
-    qm.SetModuleName("Qm.Patient");
+    scope = std::make_unique<ModuleScope>(
+        ModuleScope::Options{.host = app, .module_name = "Qm.Patient", .app = &qm});
 }
 
 DataHost::~DataHost() {
     dm.reset();
-    qm.Finalize();
+    scope.reset();
     app.Reset();
     ctx.reset();
     if (!slave_file.empty()) fs::remove(slave_file);

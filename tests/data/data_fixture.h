@@ -10,6 +10,7 @@
 
 #include "data/TCoreDM.h"
 #include "frame/TQmApplication.h"
+#include "frame/module_scope.h"
 #include "host/services/host_application.h"
 
 namespace qm::testing {
@@ -32,6 +33,7 @@ struct DataHost {
     std::string slave_file;          // the database of the read-only second connection
     ComPtr<IQmApplication> app;
     TQmApplication qm;
+    std::unique_ptr<ModuleScope> scope;  // qm over the host, reset when the fixture ends
     std::unique_ptr<TCoreDM> dm;
 };
 

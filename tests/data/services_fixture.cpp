@@ -51,21 +51,15 @@ ServicesHost::ServicesHost(const std::string& services_ini, const std::string& c
     host::AttachDatabaseConnection(*ctx, db);
     services = host::RegisterHostServices(ctx, folder.string());
 
-    TQmApplication& app = QmApplication();
-    app.SetHostApplication(host::MakeHostApplication(ctx));
-    app.SetModuleName("Qm.Patient");
-    app.RegisterLifecycleHandler(&CoreDMLifecycle);
-    app.RegisterLifecycleHandler(&PrintPackageLifecycle);
-    app.RegisterLifecycleHandler(&PrivilegesLifecycle);
-    app.RegisterLifecycleHandler(&InvoiceLifecycle);
-    app.Initialize();
+    scope = std::make_unique<ModuleScope>(ModuleScope::Options{
+        .host = host::MakeHostApplication(ctx),
+        .module_name = "Qm.Patient",
+        .handlers = {&CoreDMLifecycle, &PrintPackageLifecycle, &PrivilegesLifecycle, &InvoiceLifecycle}});
     CoreDM().ConfigureConnection();
 }
 
 ServicesHost::~ServicesHost() {
-    TQmApplication& app = QmApplication();
-    app.Finalize();
-    app.SetHostApplication(nullptr);
+    scope.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

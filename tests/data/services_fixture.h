@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/module_scope.h"
 #include "host/services/host_context.h"
 #include "host/services/host_services.h"
 #include "platform/db/connection.h"
@@ -47,6 +48,8 @@ public:
     std::shared_ptr<host::HostContext> ctx;
     std::shared_ptr<QueuedDialogs> dialogs = std::make_shared<QueuedDialogs>();
     std::shared_ptr<host::HostServices> services;
+    // The module's state over the host; reset when the fixture ends.
+    std::unique_ptr<ModuleScope> scope;
 };
 
 }  // namespace qm::testing

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/TGridTranslation.h"
+#include "frame/module_scope.h"
 #include "frame/TQmApplication.h"
 #include "platform/toolkit/choice_properties.h"
 #include "platform/toolkit/toolkit_texts.h"
@@ -51,32 +52,27 @@ TEST_F(GridTranslationTest, TheLocalesSectionReplacesTheToolkitsTextsUntilFreed)
 
 TEST_F(GridTranslationTest, TheLifecycleLoadsTheHostsTableAndFreesItAtTheEnd) {
     FakeHost host;
-    // The handler works on the module's one wrapper.
-    TQmApplication& app = QmApplication();
-    app.RegisterLifecycleHandler(GridTranslationLifecycle);
-    app.SetHostApplication(host.app);
-    app.Initialize();
-    ASSERT_NE(GridTranslation(), nullptr);
-    EXPECT_TRUE(GridTranslation()->Active());
-    // What the toolkit's editors show and say from now on.
-    ui::CheckBoxProperties check;
-    EXPECT_EQ(check.DisplayText(Variant(true)), "是");
-    EXPECT_EQ(check.DisplayText(Variant(false)), "否");
-    EXPECT_EQ(ui::Texts().invalid_input, "输入的值无效");
-
-    app.Finalize();
+    {
+        // The handler works on the module's one wrapper.
+        ModuleScope scope({.host = host.app, .handlers = {GridTranslationLifecycle}});
+        ASSERT_NE(GridTranslation(), nullptr);
+        EXPECT_TRUE(GridTranslation()->Active());
+        // What the toolkit's editors show and say from now on.
+        ui::CheckBoxProperties check;
+        EXPECT_EQ(check.DisplayText(Variant(true)), "是");
+        EXPECT_EQ(check.DisplayText(Variant(false)), "否");
+        EXPECT_EQ(ui::Texts().invalid_input, "输入的值无效");
+    }
     EXPECT_EQ(GridTranslation(), nullptr);
+    ui::CheckBoxProperties check;
     EXPECT_EQ(check.DisplayText(Variant(true)), "True");
 
     // A host without the table: the translation exists but the toolkit keeps its texts.
     host.ctx->Resources.erase(kGridTranslationResource);
-    app.RegisterLifecycleHandler(GridTranslationLifecycle);
-    app.Initialize();
+    ModuleScope scope({.host = host.app, .handlers = {GridTranslationLifecycle}});
     ASSERT_NE(GridTranslation(), nullptr);
     EXPECT_FALSE(GridTranslation()->Active());
     EXPECT_EQ(ui::Texts().check_true, "True");
-    app.Finalize();
-    app.SetHostApplication(nullptr);
 }
 
 }  // namespace

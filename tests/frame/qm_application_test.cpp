@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/QMUserInfo.h"
+#include "frame/module_scope.h"
 #include "frame/TQmApplication.h"
 #include "frame/module_version.h"
 #include "host/db/database.h"
@@ -233,9 +234,7 @@ TEST_F(QmApplicationTest, RateModeIsAskedOnceForTheLifeOfTheLibrary) {
 }
 
 TEST_F(QmApplicationTest, UserInfoReadsTheGlobalWrapper) {
-    TQmApplication& global = QmApplication();
-    global.SetHostApplication(host.app);
-    global.Initialize();
+    ModuleScope global({.host = host.app});
     host.ctx->UserValues["DeptId"] = "12";
     host.ctx->UserValues["HostId"] = "x";
     EXPECT_EQ(QMUserInfo::DeptId(), 12);
@@ -243,8 +242,6 @@ TEST_F(QmApplicationTest, UserInfoReadsTheGlobalWrapper) {
     EXPECT_EQ(QMUserInfo::Empid(), 1);
     EXPECT_EQ(QMUserInfo::EmpName(), "管理员");
     EXPECT_EQ(QMUserInfo::UserName(), "管理员");
-    global.Finalize();
-    global.SetHostApplication(nullptr);
 }
 
 TEST_F(QmApplicationTest, ExceptionsReachTheLogAndTheHostMessageBox) {
@@ -315,6 +312,41 @@ TEST(ModuleVersionTest, FileVersionsAreNormalisedToFourPaddedParts) {
     }
     EXPECT_EQ(ModuleVersionText(true), "'12345.0001.0002.0003'");
     SetModuleVersionText(saved);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// Whatever a test did to the module's state, the end of its scope returns the library to the
+// state it had at load: the shared objects freed, no host, no handlers, the load-time name.
+TEST(ModuleScopeTest, EndingReturnsTheWrapperToItsStateAtLoadWhateverHappened) {
+    FakeHost host;
+    g_calls.clear();
+    {
+        ModuleScope scope({.host = host.app, .module_name = "Qm.Patient", .handlers = {HandlerA, HandlerB}});
+        EXPECT_EQ(g_calls, (std::vector<std::string>{"A0", "B0"}));
+        EXPECT_THROW(ModuleScope({}), Error) << "the module's state is single";
+        bool undone = false;
+        scope.AtEnd([&] { undone = true; });
+        QmApplication().SetTerminated(true);
+        host.ctx->UserValues["RateMode"] = "2";
+        EXPECT_EQ(QmApplication().RateMode(), 2);
+        scope.AtEnd([&] { EXPECT_FALSE(undone) << "the last step registered runs first"; });
+        scope.AtEnd([] { throw Error("a failing step does not stop the others"); });
+    }
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A0", "B0", "A1", "B1"}))
+        << "every shared object is freed, even after one refused";
+    TQmApplication& app = QmApplication();
+    EXPECT_FALSE(app.HasHost());
+    EXPECT_FALSE(app.HasLibrary());
+    EXPECT_FALSE(app.Terminated());
+    EXPECT_TRUE(app.LifecycleHandlers().empty());
+    EXPECT_EQ(app.ModuleName(), "Quillmere");
+    EXPECT_EQ(app.RateMode(), 0) << "asked anew of the next host";
+    ModuleScope next({});  // a new scope may start now
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
+
 #include "data/TCoreDM.h"
 #include "data/TPrintPackage.h"
 #include "data/TQMDataPicker.h"
@@ -9,6 +11,7 @@
 #include "data/TQMPrivileges.h"
 #include "data/msg_box.h"
 #include "frame/TGridTranslation.h"
+#include "frame/module_scope.h"
 #include "package/module_entry.h"
 #include "platform/toolkit/button.h"
 #include "platform/toolkit/editor.h"
@@ -84,9 +87,9 @@ struct Outcome {
 class CasePackageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TQmApplication& app = QmApplication();
-        app.SetHostApplication(nullptr);
-        app.SetTerminated(false);
+        scope.emplace(ModuleScope::Options{.initialize = false});
+        scope->AtEnd([] { SetMsgBoxFunction({}); });
+        TQmApplication& app = scope->App();
         StartModule(app);
         // Stand-ins for the module's windows, in place of those start-up registered.
         RegisterFormClass(FormClassOf<RecordingChild>("TFrmQMPatient_VAA1"));
@@ -97,7 +100,10 @@ protected:
         g_stages.clear();
         g_params.clear();
     }
-    void TearDown() override { extension.Reset(); }
+    void TearDown() override {
+        extension.Reset();
+        scope.reset();
+    }
 
     TCasePackage& Create() {
         IQMExtention* raw = nullptr;
@@ -128,6 +134,7 @@ protected:
 
     ui::TestDriver ui;  // the window application outlives the package and its windows
     FakeHost host;
+    std::optional<ModuleScope> scope;
     ComPtr<IQMExtention> extension;
 };
 

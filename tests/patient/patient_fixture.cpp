@@ -6,8 +6,7 @@
 #include <fstream>
 
 #include "data/TCoreDM.h"
-#include "frame/TQmApplication.h"
-#include "package/module_entry.h"
+#include "package/module_instance.h"
 #include "host/db/database.h"
 #include "host/services/embedded_database.h"
 #include "host/services/host_application.h"
@@ -100,23 +99,14 @@ PatientHost::PatientHost(int32_t user_id, const std::string& cards)
     host::RegisterLookupWindows(ctx);
     app = host::MakeHostApplication(ctx);
 
-    TQmApplication& qm = QmApplication();
-    qm.SetTerminated(false);
-    StartModule(qm);
-    IQMExtention* ext = nullptr;
-    CreateModuleInstance(&ext, app.Get(), qm);
-    extension = ComPtr<IQMExtention>::Adopt(ext);
-    if (!ext) throw Error("The package was not created");
-    bool initialized = false;
-    extension->GetInitialized(initialized);
-    if (!initialized) throw Error("The package did not initialise: " + LastError());
+    module = std::make_unique<ModuleInstance>(app);
+    if (!module->Initialized()) throw Error("The package did not initialise: " + LastError());
     // The list's registration window and the ages are counted from the workstation's date.
     CoreDM().SetClock([] { return DateTime::FromDateTime(2024, 3, 8, 9, 0, 0); });
 }
 
 PatientHost::~PatientHost() {
-    extension.Reset();
-    QmApplication().SetHostApplication(ComPtr<IQmApplication>());
+    module.reset();
     app.Reset();
     std::error_code ignored;
     fs::remove_all(folder, ignored);
@@ -125,15 +115,13 @@ PatientHost::~PatientHost() {
 int32_t PatientHost::Execute(int32_t command, const std::string& text) {
     std::string inout = text;
     int32_t result = 0;
-    extension->Execute(command, 0, inout, result);
+    module->Extension().Execute(command, 0, inout, result);
     ui.Idle();
     return result;
 }
 
 std::string PatientHost::LastError() {
-    std::string text;
-    if (extension) extension->GetLastError(text);
-    return text;
+    return module ? module->LastError() : std::string();
 }
 
 ui::Form& PatientHost::OpenForm(const std::string& class_name) {

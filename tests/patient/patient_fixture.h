@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "api/extension.h"
+#include "package/module_instance.h"
 #include "host/services/host_context.h"
 #include "host/services/host_services.h"
 #include "platform/db/connection.h"
@@ -57,7 +58,8 @@ struct PatientHost {
     std::shared_ptr<host::HostServices> services;
     std::shared_ptr<Connection> db;
     ComPtr<IQmApplication> app;
-    ComPtr<IQMExtention> extension;
+    // The module over the host, reset to its state at library load when the test ends.
+    std::unique_ptr<ModuleInstance> module;
 };
 
 // The texts a grid view shows in its column bound to `field`, in row order.

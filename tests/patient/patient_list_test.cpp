@@ -209,7 +209,6 @@ TEST(PatientList, AnEmptyListDisablesTheRowCommands) {
     EXPECT_FALSE(admitted);
     host.ui.PressKey("F5");
     EXPECT_TRUE(host.ui.Messages().empty());
-    PatientLinks() = {};
 }
 
 TEST(PatientList, AWithdrawnPatientLeavesTheListAndCannotBeWithdrawnAgain) {
@@ -299,7 +298,6 @@ TEST(PatientList, AdmitAgainOnlyWithoutAnOpenStay) {
     host.ui.ExpectMessage("当前病人存在还未出院的住院记录，不允许再次入院.");
     host.ui.Click(*w.btn_InHos);
     EXPECT_EQ(admissions.size(), 1u);
-    PatientLinks() = {};
 }
 
 // 入院登记 is offered on the discharged tab only: its tool-bar button and main-menu item are
@@ -332,7 +330,6 @@ TEST(PatientList, AdmissionRunsFromNoButtonMenuItemOrPopupCopyOffTheDischargedTa
             EXPECT_EQ(admissions - before, offered ? 1 : 0) << route << " on tab " << tab;
         }
     }
-    PatientLinks() = {};
 }
 
 TEST(PatientList, CommandsOfMissingWindowsOpenNothing) {

@@ -4,27 +4,16 @@
 
 namespace qm::testing {
 
-UiTest::UiTest() {
-    TQmApplication& app = QmApplication();
-    app.SetTerminated(false);
-    app.SetHostApplication(host.app);
-    app.Initialize();
-    app.SetModuleName("Qm.Patient");
-    app.SetLibraryApplication({"Quillmere", 0, 0});
+UiTest::UiTest()
+    : scope({.host = host.app,
+             .module_name = "Qm.Patient",
+             .library_app = {"Quillmere", 0, 0},
+             .handlers = {QmResLifecycle}}) {
     SetOpenFormRegistry(&registry);
-    QmResLifecycle(kStageCreate);
+    scope.AtEnd([] { SetOpenFormRegistry(nullptr); });
 }
 
-UiTest::~UiTest() {
-    QmResLifecycle(kStageFree);
-    SetOpenFormRegistry(nullptr);
-    TQmApplication& app = QmApplication();
-    app.Finalize();
-    app.SetLibraryApplication({});
-    app.SetHostApplication(nullptr);
-    app.SetTerminated(false);
-    app.SetModuleName("Quillmere");
-}
+UiTest::~UiTest() = default;
 
 std::string UiTest::IconBytes() {
     // Header (reserved 0, type 1, one image) and one 16 by 16 directory entry.

@@ -10,6 +10,7 @@
 
 #include "frame/TQmApplication.h"
 #include "platform/toolkit/test_driver.h"
+#include "frame/module_scope.h"
 #include "tests/frame/host_fixture.h"
 #include "ui/TQmForm.h"
 #include "ui/open_form_registry.h"
@@ -40,6 +41,8 @@ protected:
     ui::TestDriver ui;
     FakeHost host;
     RecordingRegistry registry;
+    // The module's state over the host, with the resources made; reset when the test ends.
+    ModuleScope scope;
 };
 
 }  // namespace qm::testing
