@@ -43,7 +43,8 @@ const CaseSection* Case::Find(std::string_view name) const {
     return nullptr;
 }
 
-CaseFile CaseFile::Read(const std::filesystem::path& path, const std::vector<std::string>& section_names) {
+CaseFile CaseFile::Read(const std::filesystem::path& path,
+                        const std::vector<std::string>& section_names) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw CaseFileError(path.string() + ": cannot be read");
     std::stringstream text;
@@ -110,7 +111,8 @@ std::vector<std::string> CaseFile::Cells(const CaseLine& line, size_t count) con
     std::string_view rest = line.text;
     // A separator is a bar after a blank and before a blank or the end of the line.
     auto separator_at = [](std::string_view text, size_t from) {
-        for (size_t bar = text.find(" |", from); bar != std::string_view::npos; bar = text.find(" |", bar + 1))
+        for (size_t bar = text.find(" |", from); bar != std::string_view::npos;
+             bar = text.find(" |", bar + 1))
             if (bar + 2 == text.size() || text[bar + 2] == ' ') return bar;
         return std::string_view::npos;
     };
@@ -136,15 +138,17 @@ std::vector<std::string> CaseFile::Cells(const CaseLine& line, size_t count) con
         rest = rest.substr(next + 2);
     }
     if (count && cells.size() != count)
-        Fail(line.number, "expected " + std::to_string(count) + " cells separated by \" | \", found " +
-                              std::to_string(cells.size()));
+        Fail(line.number, "expected " + std::to_string(count) +
+                              " cells separated by \" | \", found " + std::to_string(cells.size()));
     return cells;
 }
 
-std::vector<std::string> CaseFileNames(const std::filesystem::path& folder, std::string_view extension) {
+std::vector<std::string> CaseFileNames(const std::filesystem::path& folder,
+                                       std::string_view extension) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == extension) names.push_back(entry.path().filename().string());
+        if (entry.path().extension() == extension)
+            names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -22,7 +22,7 @@
 namespace qm::testing {
 
 class CaseFileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -32,9 +32,9 @@ struct CaseLine {
 };
 
 struct CaseSection {
-    std::string name;      // empty for the body
+    std::string name;  // empty for the body
     std::string argument;
-    int line = 0;          // the line of its "===" or ":::" header
+    int line = 0;  // the line of its "===" or ":::" header
     std::vector<CaseLine> lines;
 
     // The lines joined with `separator`.
@@ -52,11 +52,12 @@ struct Case {
 };
 
 class CaseFile {
-public:
+  public:
     // Reads a file whose sections may only carry the names listed; raises CaseFileError for a
     // file that cannot be read, text before the first case, a section without a name or with
     // a name not listed.
-    static CaseFile Read(const std::filesystem::path& path, const std::vector<std::string>& section_names);
+    static CaseFile Read(const std::filesystem::path& path,
+                         const std::vector<std::string>& section_names);
     // The same over text already read; `path` names it in errors.
     static CaseFile Parse(const std::string& text, const std::string& path,
                           const std::vector<std::string>& section_names);
@@ -73,13 +74,14 @@ public:
     // Raises CaseFileError for an unclosed quote or a wrong number of cells.
     std::vector<std::string> Cells(const CaseLine& line, size_t count = 0) const;
 
-private:
+  private:
     std::string path_;
     std::vector<Case> cases_;
 };
 
 // The files of a folder with the extension (".case"), by name; for parameterised tests.
-std::vector<std::string> CaseFileNames(const std::filesystem::path& folder, std::string_view extension);
+std::vector<std::string> CaseFileNames(const std::filesystem::path& folder,
+                                       std::string_view extension);
 // A file name as a test name: letters and digits kept, everything else "_".
 std::string TestNameOf(std::string_view file_name);
 

@@ -23,7 +23,8 @@ std::vector<std::string> SeedStatements(const std::string& name) {
             statement.clear();
         }
     }
-    if (statement.find_first_not_of(" \n") != std::string::npos) throw Error(path + ": the last statement has no \";\"");
+    if (statement.find_first_not_of(" \n") != std::string::npos)
+        throw Error(path + ": the last statement has no \";\"");
     return statements;
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-const std::vector<std::string> kScenarioSections = {"seed", "sql",  "answer", "windows",
+const std::vector<std::string> kScenarioSections = {"seed",    "sql",     "answer", "windows",
                                                     "message", "control", "query"};
 
 std::string_view Trimmed(std::string_view text) {
@@ -41,7 +41,8 @@ json ValueOf(const CaseFile& file, int line, std::string_view& rest) {
     std::string word(rest.substr(0, end));
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
     json value = json::parse(word, nullptr, false);
-    if (!value.is_discarded() && (value.is_number() || value.is_boolean() || value.is_null())) return value;
+    if (!value.is_discarded() && (value.is_number() || value.is_boolean() || value.is_null()))
+        return value;
     return word;
 }
 
@@ -49,7 +50,8 @@ json MessageOf(const CaseFile& file, const CaseLine& line) {
     std::string_view rest = Trimmed(line.text);
     if (rest.starts_with("{")) {
         json message = json::parse(rest, nullptr, false);
-        if (message.is_discarded() || !message.is_object()) file.Fail(line.number, "a message that is no JSON object");
+        if (message.is_discarded() || !message.is_object())
+            file.Fail(line.number, "a message that is no JSON object");
         return message;
     }
     size_t end = rest.find_first_of(" \t");
@@ -90,7 +92,8 @@ std::string CellOf(const json& value) {
 // An expected value: quotes keep its blanks.
 std::string Expected(std::string_view text) {
     text = Trimmed(text);
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
     return std::string(text);
 }
 
@@ -108,12 +111,26 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text.empty() ? " (none)" : text;
 }
 
+// The forms of a control section's lines.
+const std::regex kRowHas(R"(row (\d+) has (.+))");
+const std::regex kNoRowHas(R"(no row has (.+))");
+const std::regex kRows(R"(rows = (\d+))");
+const std::regex kCell(R"(cell (\d+) = (.*))");
+
+bool IsControlCheck(const std::string& text) {
+    std::string name, value;
+    return std::regex_match(text, kRowHas) || std::regex_match(text, kNoRowHas) ||
+           std::regex_match(text, kRows) || std::regex_match(text, kCell) ||
+           SplitAssignment(text, name, value);
+}
+
 // One fact of a component's description, as a control section names it.
 std::string DescribedFact(const json& node, const std::string& name) {
     if (name == "enabled" || name == "visible") return node.value(name, true) ? "true" : "false";
     if (name == "focused") return node.value(name, false) ? "true" : "false";
     if (node.contains(name)) return TextOf(node[name]);
-    if (node.contains("attributes") && node["attributes"].contains(name)) return TextOf(node["attributes"][name]);
+    if (node.contains("attributes") && node["attributes"].contains(name))
+        return TextOf(node["attributes"][name]);
     return "";
 }
 
@@ -130,7 +147,9 @@ std::string WithDates(const std::string& text) {
         if (m[1].matched) {
             int count = std::stoi(m[1].str());
             char unit = m[2].str()[0];
-            date = unit == 'd' ? date.AddDays(count) : unit == 'm' ? date.AddMonths(count) : date.AddYears(count);
+            date = unit == 'd'   ? date.AddDays(count)
+                   : unit == 'm' ? date.AddMonths(count)
+                                 : date.AddYears(count);
         }
         out += date.DateText();
         last = m[0].second;
@@ -144,16 +163,23 @@ Scenario ReadScenario(const std::filesystem::path& path) {
     if (!in) throw CaseFileError(path.string() + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
-    Scenario scenario{CaseFile::Parse(WithDates(text.str()), path.string(), kScenarioSections), {}, {}};
+    return ParseScenario(text.str(), path.string());
+}
+
+Scenario ParseScenario(const std::string& text, const std::string& path) {
+    Scenario scenario{CaseFile::Parse(WithDates(text), path, kScenarioSections), {}, {}};
     const CaseFile& file = scenario.file;
     for (const Case& c : file.Cases()) {
         const bool setup = c.Find("seed") || c.Find("sql");
         if (setup) {
             if (&c != &file.Cases().front()) file.Fail(c.line, "the setup must be the first case");
-            if (!c.body.lines.empty()) file.Fail(c.body.lines[0].number, "the setup sends no messages");
+            if (!c.body.lines.empty())
+                file.Fail(c.body.lines[0].number,
+                          "the setup (the case with seed and sql) sends no messages");
             for (const CaseSection& s : c.sections) {
                 if (s.name == "seed") {
-                    for (std::string& sql : SeedStatements(s.argument)) scenario.setup.push_back(std::move(sql));
+                    for (std::string& sql : SeedStatements(s.argument))
+                        scenario.setup.push_back(std::move(sql));
                 } else if (s.name == "sql") {
                     for (const CaseLine& l : s.lines) scenario.setup.push_back(l.text);
                 } else {
@@ -165,20 +191,24 @@ Scenario ReadScenario(const std::filesystem::path& path) {
         ScenarioStep& step = scenario.steps.emplace_back();
         step.source = &c;
         if (c.body.lines.empty()) file.Fail(c.line, "a step needs a message");
-        for (const CaseLine& l : c.body.lines) step.messages.push_back({l.number, MessageOf(file, l)});
+        for (const CaseLine& l : c.body.lines)
+            step.messages.push_back({l.number, MessageOf(file, l)});
         for (const CaseSection& s : c.sections) {
-            if (s.name == "seed" || s.name == "sql") file.Fail(s.line, "only the setup holds seed and sql");
             if ((s.name == "control" || s.name == "query") && s.argument.empty())
-                file.Fail(s.line, "a " + s.name + " section names its " + (s.name == "control" ? "component" : "statement"));
-            if (s.name == "answer" || s.name == "control") {
-                std::string name, value;
-                for (const CaseLine& l : s.lines)
-                    if (s.name == "answer" && !SplitAssignment(l.text, name, value))
-                        file.Fail(l.number, "expected \"name = value\"");
+                file.Fail(s.line, "a " + s.name + " section names its " +
+                                      (s.name == "control" ? "component" : "statement"));
+            std::string name, value;
+            for (const CaseLine& l : s.lines) {
+                if (s.name == "answer" && !SplitAssignment(l.text, name, value))
+                    file.Fail(l.number, "expected \"name = value\"");
+                if (s.name == "control" && !IsControlCheck(std::string(Trimmed(l.text))))
+                    file.Fail(l.number,
+                              "expected \"name = value\", \"rows = n\", \"row n has text\", "
+                              "\"no row has text\" or \"cell n = text\"");
             }
         }
     }
-    if (scenario.steps.empty()) throw CaseFileError(path.string() + ": a scenario needs a step");
+    if (scenario.steps.empty()) throw CaseFileError(path + ": a scenario needs a step");
     return scenario;
 }
 
@@ -194,7 +224,8 @@ json ScenarioPlayer::Turn(const Call& call) {
             for (const Sent& s : sent_)
                 if (!s.answered)
                     ADD_FAILURE_AT(scenario_.file.Path().c_str(), s.message->line)
-                        << s.step->source->title << ": never answered; the window it opened was still open at the end";
+                        << s.step->source->title
+                        << ": never answered; the window it opened was still open at the end";
         }
         return nullptr;
     }
@@ -213,9 +244,11 @@ json ScenarioPlayer::Turn(const Call& call) {
 }
 
 void ScenarioPlayer::Answered(const json& answer) {
-    const int id = answer.contains("id") && answer["id"].is_number_integer() ? answer["id"].get<int>() : 0;
+    const int id =
+        answer.contains("id") && answer["id"].is_number_integer() ? answer["id"].get<int>() : 0;
     if (id < 1 || id > static_cast<int>(sent_.size())) {
-        ADD_FAILURE() << scenario_.file.Path() << ": an answer to no message of the scenario: " << answer.dump();
+        ADD_FAILURE() << scenario_.file.Path()
+                      << ": an answer to no message of the scenario: " << answer.dump();
         return;
     }
     Sent& sent = sent_[static_cast<size_t>(id - 1)];
@@ -231,8 +264,9 @@ void ScenarioPlayer::Answered(const json& answer) {
             ok_expected = ok_expected || name == "ok";
             const std::string actual = answer.contains(name) ? TextOf(answer[name]) : "(missing)";
             if (actual != value)
-                ADD_FAILURE_AT(path, l.number) << title << ": the answer's " << name << " is \"" << actual
-                                               << "\", expected \"" << value << "\"\n" << answer.dump();
+                ADD_FAILURE_AT(path, l.number) << title << ": the answer's " << name << " is \""
+                                               << actual << "\", expected \"" << value << "\"\n"
+                                               << answer.dump();
         }
     }
     if (!ok_expected && !answer.value("ok", false))
@@ -249,21 +283,23 @@ void ScenarioPlayer::CheckState(const ScenarioStep& step, const Call& call) {
         if (windows.is_null()) {
             json answer = call({{"op", "windows"}});
             if (!answer.value("ok", false)) {
-                ADD_FAILURE_AT(path, s.line) << c.title << ": the windows could not be read: " << answer.dump();
+                ADD_FAILURE_AT(path, s.line)
+                    << c.title << ": the windows could not be read: " << answer.dump();
                 return;
             }
             windows = answer["windows"];
         }
         if (s.name == "windows") {
             std::vector<std::string> actual, wanted;
-            for (const json& w : windows) actual.push_back(TextOf(w["class"]) + " | " + TextOf(w.value("caption", "")));
+            for (const json& w : windows)
+                actual.push_back(TextOf(w["class"]) + " | " + TextOf(w.value("caption", "")));
             for (const CaseLine& l : s.lines) {
                 std::vector<std::string> cells = file.Cells(l);
                 wanted.push_back(cells[0] + " | " + (cells.size() > 1 ? cells[1] : ""));
             }
             if (actual != wanted)
-                ADD_FAILURE_AT(path, s.line) << c.title << ": open windows" << Joined(actual) << "\nexpected"
-                                             << Joined(wanted);
+                ADD_FAILURE_AT(path, s.line) << c.title << ": open windows" << Joined(actual)
+                                             << "\nexpected" << Joined(wanted);
         } else if (s.name == "message") {
             std::string actual = "(none)";
             for (const json& w : windows)
@@ -275,7 +311,8 @@ void ScenarioPlayer::CheckState(const ScenarioStep& step, const Call& call) {
                                              << "\", expected \"" << wanted << "\"";
         } else {
             const json* node = nullptr;
-            for (auto w = windows.rbegin(); w != windows.rend() && !node; ++w) node = FindNamed(*w, s.argument);
+            for (auto w = windows.rbegin(); w != windows.rend() && !node; ++w)
+                node = FindNamed(*w, s.argument);
             if (!node) {
                 ADD_FAILURE_AT(path, s.line) << c.title << ": no open window holds " << s.argument;
                 continue;
@@ -287,8 +324,6 @@ void ScenarioPlayer::CheckState(const ScenarioStep& step, const Call& call) {
                     if (TextOf(cell) == text) return true;
                 return false;
             };
-            static const std::regex kRowHas(R"(row (\d+) has (.+))"), kNoRowHas(R"(no row has (.+))"),
-                kRows(R"(rows = (\d+))"), kCell(R"(cell (\d+) = (.*))");
             for (const CaseLine& l : s.lines) {
                 std::smatch m;
                 const std::string text(Trimmed(l.text));
@@ -299,7 +334,8 @@ void ScenarioPlayer::CheckState(const ScenarioStep& step, const Call& call) {
                     holds = row_has(std::stoul(m[1].str()), Expected(m[2].str()));
                     seen = rows.dump();
                 } else if (std::regex_match(text, m, kNoRowHas)) {
-                    for (size_t r = 0; r < rows.size(); ++r) holds = holds && !row_has(r, Expected(m[1].str()));
+                    for (size_t r = 0; r < rows.size(); ++r)
+                        holds = holds && !row_has(r, Expected(m[1].str()));
                     seen = rows.dump();
                 } else if (std::regex_match(text, m, kRows)) {
                     holds = rows.size() == std::stoul(m[1].str());
@@ -307,18 +343,18 @@ void ScenarioPlayer::CheckState(const ScenarioStep& step, const Call& call) {
                 } else if (std::regex_match(text, m, kCell)) {
                     const json cells = node->value("children", json::array());
                     const size_t i = std::stoul(m[1].str());
-                    seen = i < cells.size() ? TextOf(cells[i].value("value", "")) : "(no such cell)";
+                    seen =
+                        i < cells.size() ? TextOf(cells[i].value("value", "")) : "(no such cell)";
                     holds = seen == Expected(m[2].str());
-                } else if (SplitAssignment(text, name, value)) {
+                } else {
+                    SplitAssignment(text, name, value);
                     seen = DescribedFact(*node, name);
                     holds = seen == value;
-                } else {
-                    file.Fail(l.number, "expected \"name = value\", \"rows = n\", \"row n has text\", "
-                                        "\"no row has text\" or \"cell n = text\"");
                 }
                 if (!holds)
-                    ADD_FAILURE_AT(path, l.number) << c.title << ": " << s.argument << " does not hold \"" << text
-                                                   << "\"; it shows " << seen;
+                    ADD_FAILURE_AT(path, l.number)
+                        << c.title << ": " << s.argument << " does not hold \"" << text
+                        << "\"; it shows " << seen;
             }
         }
     }
@@ -336,7 +372,8 @@ void ScenarioPlayer::CheckState(const ScenarioStep& step, const Call& call) {
         }
         for (const CaseLine& l : s.lines) wanted.push_back(file.Cells(l));
         if (actual != wanted)
-            ADD_FAILURE_AT(path, s.line) << c.title << ": the query gives " << answer["rows"].dump();
+            ADD_FAILURE_AT(path, s.line)
+                << c.title << ": the query gives " << answer["rows"].dump();
     }
 }
 

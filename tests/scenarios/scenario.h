@@ -28,10 +28,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/common/case_file.h"
 
@@ -55,6 +54,8 @@ struct Scenario {
 
 // Reads a scenario; raises CaseFileError naming the file and line of what is malformed.
 Scenario ReadScenario(const std::filesystem::path& path);
+// The same over text already read; `path` names it in errors.
+Scenario ParseScenario(const std::string& text, const std::string& path);
 
 // {today}, {today-10d} ... replaced by the dates they stand for.
 std::string WithDates(const std::string& text);
@@ -64,7 +65,7 @@ std::string WithDates(const std::string& text);
 // a message, Turn(): it checks the state the last step left and hands over the next message
 // (or none when the scenario is over). Answers come back through Answered().
 class ScenarioPlayer {
-public:
+  public:
     // Sends a message that opens no window and answers its answer.
     using Call = std::function<nlohmann::json(const nlohmann::json& message)>;
 
@@ -75,7 +76,7 @@ public:
     nlohmann::json Turn(const Call& call);
     void Answered(const nlohmann::json& answer);
 
-private:
+  private:
     void CheckState(const ScenarioStep& step, const Call& call);
 
     const Scenario& scenario_;
@@ -87,7 +88,7 @@ private:
         bool last;  // the step's last message, whose answer the step checks
         bool answered;
     };
-    std::vector<Sent> sent_;  // by id - 1
+    std::vector<Sent> sent_;                   // by id - 1
     const ScenarioStep* unchecked_ = nullptr;  // the step whose state is still to be checked
     bool finished_ = false;
 };

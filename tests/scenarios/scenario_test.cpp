@@ -25,7 +25,7 @@ int32_t ReleaseLinkedModule() {
 }
 
 class Scenarios : public ::testing::TestWithParam<std::string> {
-protected:
+  protected:
     Scenario scenario = ReadScenario(std::filesystem::path(QM_SCENARIOS_DIR) / GetParam());
     TempFolder data{"qm-scenario"};
 };
@@ -42,7 +42,8 @@ TEST_P(Scenarios, HostProcess) {
 
 std::vector<std::string> ScenarioFiles(const std::string& folder) {
     std::vector<std::string> paths;
-    for (const std::string& name : CaseFileNames(std::filesystem::path(QM_SCENARIOS_DIR) / folder, ".scenario"))
+    for (const std::string& name :
+         CaseFileNames(std::filesystem::path(QM_SCENARIOS_DIR) / folder, ".scenario"))
         paths.push_back(folder + "/" + name);
     return paths;
 }
