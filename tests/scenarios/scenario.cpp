@@ -178,6 +178,7 @@ Scenario ParseScenario(const std::string& text, const std::string& path) {
                           "the setup (the case with seed and sql) sends no messages");
             for (const CaseSection& s : c.sections) {
                 if (s.name == "seed") {
+                    if (s.argument.empty()) file.Fail(s.line, "a seed section names its rows");
                     for (std::string& sql : SeedStatements(s.argument))
                         scenario.setup.push_back(std::move(sql));
                 } else if (s.name == "sql") {

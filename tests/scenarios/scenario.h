@@ -46,6 +46,7 @@ struct ScenarioStep {
     std::vector<ScenarioMessage> messages;
 };
 
+// Its steps point into its file's cases: a scenario is moved, never copied.
 struct Scenario {
     CaseFile file;
     std::vector<std::string> setup;  // statements run on the database before the host starts

@@ -67,6 +67,7 @@ TEST(ScenarioReader, MalformedScenariosNameTheFileAndLine) {
         {"=== a\nclick control=x\n::: control PatInfo\nrow has 张三\n",
          "bad:4: expected \"name = value\""},
         {"=== a\nclick control=x\n::: query\n", "bad:3: a query section names its statement"},
+        {"=== setup\n::: seed\n=== a\nclick control=x\n", "bad:2: a seed section names its rows"},
         {"# nothing\n", "bad: a scenario needs a step"},
     };
     for (const Bad& c : cases) {
