@@ -81,8 +81,8 @@ HostSession::~HostSession() {
     }
 }
 
-void HostSession::LoadModule() {
-    library_ = std::make_unique<ModuleLibrary>(options_.ModulePath);
+void HostSession::LoadModule(std::unique_ptr<ModuleLibrary> library) {
+    library_ = library ? std::move(library) : std::make_unique<ModuleLibrary>(options_.ModulePath);
     ComPtr<IQMExtention> extension = library_->CreateInstance(application_.Get());
     bool initialized = false;
     if (Failed(extension->GetInitialized(initialized)) || !initialized) {

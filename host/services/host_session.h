@@ -53,9 +53,10 @@ public:
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
 
-    // Loads the module and creates its extension. Raises Error with the module's last error
-    // when it reports itself uninitialised (the extension is released again).
-    void LoadModule();
+    // Loads the module (the library at ModulePath, unless one is given) and creates its
+    // extension. Raises Error with the module's last error when it reports itself
+    // uninitialised (the extension is released again).
+    void LoadModule(std::unique_ptr<ModuleLibrary> library = nullptr);
     bool ModuleLoaded() const { return static_cast<bool>(extension_); }
 
     // The module's menu (command -1).

@@ -20,6 +20,9 @@ ModuleLibrary::ModuleLibrary(const std::string& path) : path_(path) {
     if (!create_ || !release_) fail("没有 CreateInstance 或 ReleaseInstance");
 }
 
+ModuleLibrary::ModuleLibrary(std::string name, CreateInstanceFn create, ReleaseInstanceFn release)
+    : path_(std::move(name)), create_(create), release_(release) {}
+
 ComPtr<IQMExtention> ModuleLibrary::CreateInstance(IQmApplication* app) {
     IQMExtention* raw = nullptr;
     create_(&raw, app);

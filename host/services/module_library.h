@@ -14,6 +14,8 @@ public:
     // Loads the library; raises Error "无法加载模块 <path>: <reason>" when it cannot be loaded
     // or lacks CreateInstance or ReleaseInstance.
     explicit ModuleLibrary(const std::string& path);
+    // A module linked into the program itself (in-process tests); `name` stands for the path.
+    ModuleLibrary(std::string name, CreateInstanceFn create, ReleaseInstanceFn release);
     ModuleLibrary(const ModuleLibrary&) = delete;
     ModuleLibrary& operator=(const ModuleLibrary&) = delete;
 

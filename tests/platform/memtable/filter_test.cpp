@@ -1,42 +1,38 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/memtable/memtable.h"
 #include "platform/memtable/text_match.h"
 #include "platform/text/error.h"
+#include "tests/common/case_file.h"
 #include "tests/platform/memtable/patients_fixture.h"
 
 namespace qm {
 namespace {
 
 struct FilterCase {
-    int line;
+    std::string where;  // file and line
     std::string expression;
     std::vector<int> ids;
     std::string error;  // part of the message when the expression must be refused
 };
 
 std::vector<FilterCase> ReadCases() {
-    std::ifstream in(QM_FILTER_CASES);
-    EXPECT_TRUE(in) << "cannot open " << QM_FILTER_CASES;
+    const testing::CaseFile file = testing::CaseFile::Read(QM_FILTER_CASES, {});
     std::vector<FilterCase> cases;
-    std::string text;
-    for (int line = 1; std::getline(in, text); ++line) {
-        size_t bar = text.rfind('|');
-        if (text.empty() || text[0] == '#' || bar == std::string::npos) continue;
-        FilterCase c{line, text.substr(0, bar), {}, {}};
-        while (!c.expression.empty() && c.expression.back() == ' ') c.expression.pop_back();
-        std::string expected = text.substr(bar + 1);
-        size_t err = expected.find("error:");
-        if (err != std::string::npos) {
-            c.error = expected.substr(err + 7);
-        } else {
-            std::istringstream ids(expected);
-            for (int id; ids >> id;) c.ids.push_back(id);
+    for (const testing::Case& group : file.Cases()) {
+        for (const testing::CaseLine& line : group.body.lines) {
+            std::vector<std::string> cells = file.Cells(line, 2);
+            FilterCase c{file.Where(line.number), cells[0], {}, {}};
+            if (cells[1].starts_with("error: ")) {
+                c.error = cells[1].substr(7);
+            } else {
+                std::istringstream ids(cells[1]);
+                for (int id; ids >> id;) c.ids.push_back(id);
+            }
+            cases.push_back(std::move(c));
         }
-        cases.push_back(std::move(c));
     }
     return cases;
 }
@@ -51,8 +47,10 @@ TEST(FilterTest, CaseFile) {
     const std::vector<int> before = testing::Ids(t);
     ASSERT_EQ(before, (std::vector<int>{1, 2, 4, 5}));
 
-    for (const FilterCase& c : ReadCases()) {
-        SCOPED_TRACE("line " + std::to_string(c.line) + ": \"" + c.expression + "\"");
+    const std::vector<FilterCase> cases = ReadCases();
+    ASSERT_FALSE(cases.empty());
+    for (const FilterCase& c : cases) {
+        SCOPED_TRACE(c.where + ": \"" + c.expression + "\"");
         if (!c.error.empty()) {
             try {
                 t.SetFilter(c.expression);

@@ -4,30 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/text/error.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
+#include "tests/common/case_file.h"
 
 namespace qm {
 namespace {
 
 struct FormatCase {
-    int line = 0;
+    std::string where;  // file and line
     std::string pattern;
     std::vector<Variant> args;
     std::string expected;
 };
-
-std::string Unquote(std::string_view field) {
-    field = Trim(field);
-    if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
-        return std::string(field.substr(1, field.size() - 2));
-    return std::string(field);
-}
 
 // Exact money from its decimal text, so that a case does not lean on the currency parser.
 Currency MoneyOf(std::string_view text) {
@@ -44,7 +37,8 @@ Currency MoneyOf(std::string_view text) {
 Variant ArgOf(const std::string& token) {
     if (token == "null") return Variant();
     std::string kind = token.substr(0, token.find(':'));
-    std::string value = Unquote(token.substr(kind.size() + 1));
+    std::string value = token.substr(kind.size() + 1);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     if (kind == "i") return Variant(static_cast<int32_t>(std::stol(value)));
     if (kind == "l") return Variant(static_cast<int64_t>(std::stoll(value)));
     if (kind == "f") return Variant(std::stod(value));
@@ -70,26 +64,22 @@ std::vector<Variant> ArgsOf(std::string_view field) {
 }
 
 std::vector<FormatCase> LoadCases() {
-    std::ifstream in(QM_FORMAT_CASES);
-    if (!in) throw std::runtime_error("cannot open " QM_FORMAT_CASES);
+    const testing::CaseFile file = testing::CaseFile::Read(QM_FORMAT_CASES, {});
     std::vector<FormatCase> cases;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (Trim(line).empty() || line.front() == '#') continue;
-        size_t first = line.find(" | ");
-        size_t second = line.find(" | ", first + 3);
-        if (first == std::string::npos || second == std::string::npos)
-            throw std::runtime_error("malformed case at line " + std::to_string(number));
-        FormatCase c;
-        c.line = number;
-        c.pattern = Unquote(line.substr(0, first));
-        c.args = ArgsOf(std::string_view(line).substr(first + 3, second - first - 3));
-        c.expected = Unquote(line.substr(second + 3));
-        if (c.expected == "!invalid")
-            c.expected = "error: Format '" + c.pattern + "' invalid or incompatible with argument";
-        else if (c.expected == "!missing")
-            c.expected = "error: No argument for format '" + c.pattern + "'";
-        cases.push_back(std::move(c));
+    for (const testing::Case& group : file.Cases()) {
+        for (const testing::CaseLine& line : group.body.lines) {
+            std::vector<std::string> cells = file.Cells(line, 3);
+            FormatCase c;
+            c.where = file.Where(line.number);
+            c.pattern = cells[0];
+            c.args = ArgsOf(cells[1]);
+            c.expected = cells[2];
+            if (c.expected == "!invalid")
+                c.expected = "error: Format '" + c.pattern + "' invalid or incompatible with argument";
+            else if (c.expected == "!missing")
+                c.expected = "error: No argument for format '" + c.pattern + "'";
+            cases.push_back(std::move(c));
+        }
     }
     return cases;
 }
@@ -98,7 +88,7 @@ TEST(Format, CaseFile) {
     std::vector<FormatCase> cases = LoadCases();
     ASSERT_FALSE(cases.empty());
     for (const FormatCase& c : cases) {
-        SCOPED_TRACE("format_cases.txt line " + std::to_string(c.line) + ": " + c.pattern);
+        SCOPED_TRACE(c.where + ": " + c.pattern);
         std::string actual;
         try {
             actual = Format(c.pattern, c.args);
