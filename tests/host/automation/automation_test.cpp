@@ -186,6 +186,21 @@ TEST_F(AutomationTest, RowsAreFocusedAndPickedInALookupList) {
     delete &list;
 }
 
+TEST_F(AutomationTest, ARecordTheListDoesNotShowIsRefusedWithTheReasonTheDriverGives) {
+    NameList& list = ui::Form::Make<NameList>(nullptr);
+    list.view->SetRecordFilter([](int record) { return record != 1; });
+    source.pending = {{{"op", "focus_row"}, {"control", "cg_List"}, {"record", 1}},
+                      {{"op", "focus_row"}, {"control", "cg_List"}, {"record", 2}},
+                      {{"op", "expand"}, {"control", "cg_List"}, {"row", 0}}};
+    list.ShowModal();
+    ASSERT_EQ(source.answers.size(), 3u);
+    EXPECT_EQ(source.answers[0].value("error", ""), "View tv_List shows no record 1");
+    EXPECT_TRUE(source.answers[1]["ok"].get<bool>()) << source.answers[1].dump();
+    EXPECT_EQ(source.answers[2].value("error", ""), "View tv_List has no group row 0");
+    EXPECT_EQ(list.view->FocusedRecordIndex(), 2);
+    delete &list;
+}
+
 TEST_F(AutomationTest, EditorButtonsAreClickedByIndexAndOnlyWhereTheyAre) {
     auto& dialog = ui::Form::Make<CodeDialog>(nullptr);
     source.pending = {{{"op", "button"}, {"control", "edt_Name"}},
