@@ -4,7 +4,8 @@
 // execute the module's commands, describe the open windows as data, act as a person would
 // (type, leave, press keys, click, focus rows and tabs, pick a row in a lookup window, answer
 // a message box, close a window), read the host log and run read-only queries on the database.
-// doc/automation.md lists every message.
+// Each message is answered by its entry in the table of operations (operations.h);
+// doc/automation.md lists the same table.
 //
 // A window shown modally keeps the answer of the message that opened it pending; meanwhile
 // further messages are read and answered (the interactive platform pumps them), and an event

@@ -34,12 +34,15 @@ int64_t Number(const std::string& word) {
     return n;
 }
 
-// A window by handle when it is a number, else by name, class or caption.
-json WindowRef(const std::string& word) {
+// A number when the word is one, else the word as text.
+json NumberOrText(const std::string& word) {
     int64_t n = 0;
     if (TryParseInteger(word, n)) return n;
     return word;
 }
+
+// A window by handle when it is a number, else by name, class or caption.
+json WindowRef(const std::string& word) { return NumberOrText(word); }
 
 void PrintTree(std::ostringstream& out, const json& node, int depth) {
     out << std::string(static_cast<size_t>(depth) * 2, ' ');
@@ -89,11 +92,35 @@ json ConsoleMessage(const std::string& line) {
     if (command == "key") return {{"op", "key"}, {"keys", Required(rest, "keys")}};
     if (command == "click" || command == "focus" || command == "double_click")
         return {{"op", command}, {"control", Required(rest, "control")}};
-    if (command == "row" || command == "tab") {
+    if (command == "row") {
+        // A grid's row by position, or a vertical grid's row by name with an optional cell.
         std::string control = Required(rest, "grid");
-        int64_t n = Number(Required(rest, "number"));
-        if (command == "row") return {{"op", "focus_row"}, {"control", control}, {"row", n}};
-        return {{"op", "select_tab"}, {"control", control}, {"tab", n}};
+        std::string row = Required(rest, "row");
+        json m = {{"op", "focus_row"}, {"control", control}, {"row", NumberOrText(row)}};
+        if (!rest.empty()) m["cell"] = NumberOrText(Word(rest));
+        return m;
+    }
+    if (command == "tab") {
+        std::string control = Required(rest, "grid");
+        return {{"op", "select_tab"}, {"control", control}, {"tab", Number(Required(rest, "number"))}};
+    }
+    if (command == "page") {
+        std::string control = Required(rest, "page control");
+        return {{"op", "select_page"}, {"control", control}, {"page", NumberOrText(Required(rest, "page"))}};
+    }
+    if (command == "clear") {
+        json m = {{"op", "clear"}, {"control", Required(rest, "control")}};
+        if (!rest.empty()) m["cell"] = NumberOrText(Word(rest));
+        return m;
+    }
+    if (command == "expand" || command == "collapse" || command == "node") {
+        // A number is a grid's row or a tree's record; a text is a node's text or a category.
+        std::string control = Required(rest, "control");
+        json what = NumberOrText(Required(rest, "row or node"));
+        json m = {{"op", command == "node" ? "focus_node" : command}, {"control", control}};
+        if (what.is_number()) m["record"] = m["row"] = what;
+        else m["node"] = m["row"] = what;
+        return m;
     }
     if (command == "button") {
         std::string control = Required(rest, "control");
@@ -152,10 +179,11 @@ std::string ConsoleHelp(const std::vector<MenuEntry>& menu) {
     std::ostringstream out;
     out << "菜单:\n";
     for (const MenuEntry& e : menu) out << "  " << e.Command << "  " << e.Caption << '\n';
-    out << "Commands: <number> [text] | windows | type <control> <text> | leave | key <keys> |\n"
-           "  click <control> | button <control> [n] | focus <control> | row <grid> <n> |\n"
-           "  tab <grid> <n> | pick <n> | answer <button> | close [window] | log [since] |\n"
-           "  sql <statement> | menu | quit\n"
+    out << "Commands: <number> [text] | windows | type <control> <text> | clear <control> [cell] |\n"
+           "  leave | key <keys> | click <control> | button <control> [n] | focus <control> |\n"
+           "  row <grid> <n|row> [cell] | tab <grid> <n> | page <pages> <n|page> |\n"
+           "  expand|collapse <control> <n|node> | node <tree> <record|node> | pick <n> |\n"
+           "  answer <button> | close [window] | log [since] | sql <statement> | menu | quit\n"
            "  or a JSON message as in doc/automation.md\n";
     return out.str();
 }

@@ -37,8 +37,7 @@ std::string Editor::ClassName() const {
 }
 
 std::string Editor::Text() const {
-    if (!modified_) return DisplayText();
-    return properties_->TakesText() ? entry_.AsText() : properties_->DisplayText(entry_);
+    return entry_.ShownText(*properties_, value_);
 }
 
 bool Editor::ReadOnly() const {
@@ -50,32 +49,24 @@ void Editor::SetEditValue(const Variant& value) {
     if (link_.Bound() && link_.Table()) link_.Write(value);
     bool changed = !ValuesEqual(value, value_) || value.Type() != value_.Type();
     value_ = value;
-    entry_ = Variant();
-    modified_ = false;
+    entry_.Reset();
     if (changed) properties_->OnEditValueChanged(*this);
 }
 
 void Editor::SetEditText(std::string_view text) {
     if (!properties_->TakesText()) throw Error("Editor " + Name() + " takes no typed text");
     if (ReadOnly()) throw Error("Editor " + Name() + " is read-only");
-    entry_ = Variant(properties_->AdjustTypedText(text));
-    modified_ = true;
-    properties_->OnChange(*this);
+    entry_.SetText(*properties_, text, *this);
 }
 
 void Editor::SetEntry(const Variant& entry) {
     if (ReadOnly()) throw Error("Editor " + Name() + " is read-only");
-    entry_ = entry;
-    modified_ = true;
-    properties_->OnChange(*this);
-    if (auto* check = dynamic_cast<CheckBoxProperties*>(properties_.get()); check && check->ImmediatePost()) {
-        ValidateEdit(true);
-    }
+    if (entry_.Choose(*properties_, entry, *this)) ValidateEdit(true);
 }
 
 bool Editor::ValidateEdit(bool raise) {
-    if (!modified_) return true;
-    ValidationResult r = properties_->Validate(*this, entry_);
+    if (!entry_.Modified()) return true;
+    ValidationResult r = entry_.Validate(*properties_, *this);
     if (!r.ok) {
         if (raise) throw ValidationError(r.error_text);
         return false;
@@ -93,21 +84,17 @@ void Editor::Commit(const Variant& value) {
     if (link_.Bound() && link_.Table()) link_.Write(value);
     bool changed = !ValuesEqual(value, value_) || value.Type() != value_.Type();
     value_ = value;
-    entry_ = Variant();
-    modified_ = false;
+    entry_.Reset();
     if (changed) properties_->OnEditValueChanged(*this);
 }
 
-void Editor::Reset() {
-    entry_ = Variant();
-    modified_ = false;
-}
+void Editor::Reset() { entry_.Reset(); }
 
 void Editor::SetDataBinding(DataSource* source, std::string field_name) {
     link_.Bind(source, std::move(field_name), [this](const DataChange& change) {
         switch (change.notice) {
             case DataNotice::UpdateData:
-                if (modified_) ValidateEdit(true);
+                if (entry_.Modified()) ValidateEdit(true);
                 break;
             case DataNotice::StateChanged:
                 break;
@@ -124,8 +111,7 @@ void Editor::SetDataBinding(DataSource* source, std::string field_name) {
 void Editor::RefreshFromField() {
     if (link_.Writing()) return;
     value_ = link_.Value();
-    entry_ = Variant();
-    modified_ = false;
+    entry_.Reset();
 }
 
 void Editor::ClickButton(int index) {
@@ -137,7 +123,7 @@ void Editor::ClickButton(int index) {
 CheckState Editor::State() const {
     auto* check = dynamic_cast<CheckBoxProperties*>(properties_.get());
     if (!check) return CheckState::Unchecked;
-    return check->StateOf(modified_ ? entry_ : value_);
+    return check->StateOf(entry_.Modified() ? entry_.Value() : value_);
 }
 
 void Editor::Click() {
@@ -150,12 +136,8 @@ void Editor::Click() {
 WinControl* Editor::FocusTarget() { return inner_ ? static_cast<WinControl*>(inner_) : this; }
 
 bool Editor::WantsKey(Key key, ShiftState shift) const {
-    if (key == keys::Escape) return modified_;
-    if (key == keys::Return) {
-        auto* memo = dynamic_cast<MemoProperties*>(properties_.get());
-        return memo && memo->WantReturns();
-    }
-    return false;
+    if (key == keys::Escape) return entry_.Modified();
+    return key == keys::Return && EditEntry::EnterBreaksLine(*properties_);
 }
 
 void Editor::KeyDown(Key& key, ShiftState shift) {
@@ -169,7 +151,7 @@ void Editor::KeyPress(char& ch) {
 }
 
 void Editor::EditKeyDown(Key& key, ShiftState shift) {
-    if (key == keys::Escape && modified_) {
+    if (key == keys::Escape && entry_.Modified()) {
         Reset();
         key = 0;
         return;
@@ -177,9 +159,9 @@ void Editor::EditKeyDown(Key& key, ShiftState shift) {
     auto* spin = dynamic_cast<SpinEditProperties*>(properties_.get());
     if (spin && (key == keys::Up || key == keys::Down) && !ReadOnly()) {
         Variant current = value_;
-        if (modified_) {
+        if (entry_.Modified()) {
             try {
-                current = spin->ValueOf(entry_);
+                current = spin->ValueOf(entry_.Value());
             } catch (const Error&) {
                 current = value_;
             }
@@ -197,28 +179,16 @@ void Editor::EditKeyPress(char& ch) {
         }
         return;
     }
-    if (!properties_->TakesText() || ReadOnly()) return;
-    std::string text = modified_ ? entry_.AsText() : properties_->EditText(value_);
-    if (ch == '\b') {
-        if (!text.empty()) {
-            size_t last = 0;
-            for (size_t pos = 0; pos < text.size(); pos = NextCharEnd(text, pos)) last = pos;
-            text.erase(last);
-        }
-    } else if (ch == '\r' && dynamic_cast<MemoProperties*>(properties_.get())) {
-        text += "\r\n";
-    } else if (static_cast<unsigned char>(ch) >= 0x20) {
-        text += ch;
-    } else {
-        return;
-    }
-    SetEditText(text);
+    if (ReadOnly()) return;
+    std::optional<Variant> typed = entry_.AfterChar(*properties_, value_, ch);
+    if (!typed) return;
+    SetEditText(typed->AsText());
     ch = 0;
 }
 
 bool Editor::InsertText(std::string_view text) {
     if (!properties_->TakesText() || ReadOnly()) return false;
-    std::string current = modified_ ? entry_.AsText() : properties_->EditText(value_);
+    std::string current = entry_.TypingText(*properties_, value_);
     SetEditText(current + std::string(text));
     return true;
 }
@@ -258,7 +228,7 @@ Description Editor::Describe() const {
     d.focused = ContainsFocus();
     d.Set("editor_kind", properties_->EditorKind());
     if (ReadOnly()) d.Set("read_only", "1");
-    if (modified_) d.Set("modified", "1");
+    if (entry_.Modified()) d.Set("modified", "1");
     if (DataBound()) d.Set("field", DataField());
     if (dynamic_cast<CheckBoxProperties*>(properties_.get())) {
         static const char* kStates[] = {"unchecked", "checked", "grayed"};

@@ -14,6 +14,7 @@
 
 #include "platform/toolkit/choice_properties.h"
 #include "platform/toolkit/control.h"
+#include "platform/toolkit/edit_entry.h"
 #include "platform/toolkit/edit_properties.h"
 #include "platform/toolkit/field_link.h"
 #include "platform/toolkit/style.h"
@@ -62,8 +63,8 @@ public:
     // OnEditValueChanged runs when the value changed.
     void SetEditValue(const Variant& value);
     // The entry being made, as text (text-like editors) or value (choice editors).
-    const Variant& Entry() const { return entry_; }
-    bool Modified() const { return modified_; }
+    const Variant& Entry() const { return entry_.Value(); }
+    bool Modified() const { return entry_.Modified(); }
     // The text a person sees: the entry while modified, else the display text of the value.
     std::string Text() const;
     std::string DisplayText() const { return properties_->DisplayText(value_); }
@@ -124,8 +125,7 @@ private:
     std::unique_ptr<EditProperties> properties_;
     InnerEdit* inner_ = nullptr;
     Variant value_;
-    Variant entry_;
-    bool modified_ = false;
+    EditEntry entry_;
     FieldLink link_;
     EditStyle style_;
 };

@@ -92,30 +92,19 @@ public:
     // Leaves the focused control as Tab does; answers whether the focus moved.
     bool Leave();
 
-    // ---- Vertical grids
-    // Focuses a row of a vertical grid (the grid takes the focus); answers false when the row
-    // that was being edited refused to be left.
-    bool FocusRow(VerticalGrid& grid, VerticalGridRow& row, int cell = 0);
-    // Types into a row's editor (cell of a multi-editor row) as the in-place editor does.
-    void Type(VerticalGrid& grid, VerticalGridRow& row, std::string_view text, int cell = 0);
+    // ---- Vertical grids, grids, tree lists, page controls: UserInput's operations (FocusRow,
+    // Type, Clear, FocusRecord, DoubleClickRecord, SelectTab, SelectPage, ...), and these
+    // compositions of them.
     // Types and then presses Enter (which validates and moves to the next tab stop); answers
     // whether the focused row changed.
     bool TypeAndEnter(VerticalGrid& grid, VerticalGridRow& row, std::string_view text, int cell = 0);
-    // Clicks a button of a row's editor.
-    void ClickRowButton(VerticalGrid& grid, VerticalGridRow& row, int button, int cell = 0);
-
-    // ---- Grids, tree lists, page controls
-    // Focuses a record of a table view (its index among the table's records) as a click on
-    // its row does: the grid takes the focus, the record becomes current.
-    void FocusRecord(GridTableView& view, int record);
-    // Activates a tab (level) of a grid by position.
-    void SelectTab(Grid& grid, int level_index);
-    void SelectPage(PageControl& pages, int index);
-    // Double-clicks a record's row (the view's cell double-click and OnDblClick).
-    void DoubleClickRecord(GridTableView& view, int record);
+    void ClickRowButton(VerticalGrid& grid, VerticalGridRow& row, int button, int cell = 0) {
+        ClickButton(grid, row, button, cell);
+    }
     // Focuses a tree list's node by its record, as a click on it does (OnClick runs too).
-    void ClickNode(TreeList& tree, int record);
+    void ClickNode(TreeList& tree, int record) { UserInput::ClickNode(tree, NodeOfRecord(tree, record)); }
 
+    using UserInput::ClickNode;
     using UserInput::Leave;
     using UserInput::Type;
 

@@ -5,7 +5,8 @@
 // raises Error saying why), delivers it as the platform would, hands an exception raised by an
 // event handler to the application (as the message loop does), and then lets pending work run
 // (posted messages, released forms, the end of a modal loop). The test driver and the host's
-// automation protocol both act through this.
+// automation protocol both act through this: whatever one may do, the other may do, and a
+// refusal reads the same in both.
 
 #include <string>
 #include <string_view>
@@ -22,8 +23,15 @@ class Component;
 class Control;
 class Editor;
 class Form;
+class Grid;
+class GridTableView;
 class MenuItem;
+class PageControl;
+class TreeList;
+class VerticalGrid;
+class VerticalGridRow;
 class WinControl;
+struct TreeNode;
 
 class UserInput {
 public:
@@ -52,12 +60,64 @@ public:
     // ---- Typing
     // Focuses the editor and replaces its text, as typing does (validation waits for leaving).
     void Type(Editor& editor, std::string_view text);
+    // Empties the editor as selecting its text and deleting it does.
+    void Clear(Editor& editor);
+    // Clicks a button of a button editor (the editor takes the focus first).
+    void ClickButton(Editor& editor, int button);
     // Types into a tool-bar edit box (its change event runs).
     void Type(BarEdit& edit, std::string_view text);
     // Presses a key inside a tool-bar edit box.
     void PressKey(BarEdit& edit, Key key, ShiftState shift = shift::None);
     // Leaves a tool-bar edit box (its exit event runs).
     void Leave(BarEdit& edit);
+
+    // ---- Grids. A row is a position among the rows the view shows (group rows included); a
+    // record is an index among the records of the view's table, and must be shown: neither
+    // filtered out nor inside a collapsed group. The grid takes the focus first.
+    void FocusRow(GridTableView& view, int row);
+    void FocusRecord(GridTableView& view, int record);
+    // Focuses the row and double-clicks it (the view's cell double-click and OnDblClick).
+    void DoubleClickRow(GridTableView& view, int row);
+    void DoubleClickRecord(GridTableView& view, int record);
+    // Opens or closes a group row, as a click on its expand button does.
+    void ExpandRow(GridTableView& view, int row, bool expand);
+    // Activates a tab (level) of a grid by position; a hidden tab cannot be chosen.
+    void SelectTab(Grid& grid, int level_index);
+
+    // ---- Vertical grids. Rows are named by their component name; `cell` is the position of a
+    // cell in a multi-editor row. The grid takes the focus first.
+    // Focuses a row; answers false when the row that was being edited refused to be left.
+    bool FocusRow(VerticalGrid& grid, VerticalGridRow& row, int cell = 0);
+    bool FocusRow(VerticalGrid& grid, std::string_view row_name, int cell = 0);
+    // Focuses the cell and types into it as its in-place editor does.
+    void Type(VerticalGrid& grid, VerticalGridRow& row, std::string_view text, int cell = 0);
+    // Focuses the cell and empties it.
+    void Clear(VerticalGrid& grid, VerticalGridRow& row, int cell = 0);
+    // Focuses the cell and clicks a button of its editor.
+    void ClickButton(VerticalGrid& grid, VerticalGridRow& row, int button, int cell = 0);
+    // Opens or closes a category row.
+    void ExpandRow(VerticalGrid& grid, VerticalGridRow& row, bool expand);
+    // A row of the grid by name; raises Error when the grid has none of that name.
+    static VerticalGridRow& RowNamed(const VerticalGrid& grid, std::string_view name);
+    // A cell of a row by its field name or caption, or by its position written as a number.
+    static int CellNamed(const VerticalGridRow& row, std::string_view name);
+
+    // ---- Tree lists: only a node a person sees (every node above it open) can be reached.
+    // Focuses the node as a click on it does (OnClick runs too).
+    void ClickNode(TreeList& tree, TreeNode& node);
+    void ExpandNode(TreeList& tree, TreeNode& node, bool expand);
+    // A node by its record, or by the text it shows in its first visible column.
+    static TreeNode& NodeOfRecord(const TreeList& tree, int record);
+    static TreeNode& NodeShowing(const TreeList& tree, std::string_view text);
+
+    // ---- Page controls: the page's tab must show and the page be enabled.
+    void SelectPage(PageControl& pages, int index);
+
+    // ---- Windows
+    // Closes the window as its close button does (a modal window ends with Cancel).
+    void Close(Form& form);
+    // Answers a message box with a result: through its button of that result when it shows one.
+    void Answer(Form& box, ModalResult result);
 
     // Runs pending work: posted messages, released forms, the end of a modal loop.
     void Idle();
@@ -81,6 +141,10 @@ protected:
         Idle();
     }
     void CheckFormTakesInput(const Form& form) const;
+    // Gives the control the focus unless it holds it already; raises Error when refused.
+    void TakeFocus(WinControl& control);
+    Grid& ReachableGrid(GridTableView& view);
+    void CheckShown(const TreeList& tree, const TreeNode& node) const;
     void ClickAction(Action& action);
     void ClickMenuItem(MenuItem& item);
     void ClickBarItem(BarItem& item);

@@ -98,6 +98,7 @@ RowCell& VerticalGridRow::AddCell(const CellDef& def) {
     cell->SetEditing(def.editing);
     cell->SetWidth(def.width);
     cells_.push_back(std::move(cell));
+    if (grid_) grid_->BindCells(*this);
     return *cells_.back();
 }
 
@@ -166,6 +167,7 @@ void VerticalGrid::SetDataSource(DataSource* source) {
     subscription_.Reset();
     source_ = source;
     if (source_) subscription_ = source_->Observe([this](const DataChange& c) { OnNotice(c); });
+    for (VerticalGridRow* r : rows_) BindCells(*r);
     CancelEdit();
 }
 
@@ -175,10 +177,10 @@ MemTable* VerticalGrid::Table() const {
 }
 
 void VerticalGrid::OnNotice(const DataChange& change) {
-    if (writing_) return;
+    if (WritingCell()) return;
     switch (change.notice) {
         case DataNotice::UpdateData:
-            if (modified_) PostEditValue(true);
+            if (entry_.Modified()) PostEditValue(true);
             return;
         case DataNotice::StateChanged:
             return;
@@ -210,6 +212,7 @@ VerticalGridRow& VerticalGrid::AddRow(RowKind kind, const RowDef& def) {
     row.hint_ = def.hint;
     row.height_ = def.height;
     row.SetTag(def.tag);
+    BindCells(row);
     row.parent_ = def.parent;
     if (def.parent) {
         // After the last row the category already holds (at any depth).
@@ -246,8 +249,7 @@ void VerticalGrid::RowDestroyed(VerticalGridRow* row) {
     if (focused_ == row) {
         focused_ = nullptr;
         focused_cell_ = 0;
-        entry_ = Variant();
-        modified_ = false;
+        entry_.Reset();
     }
 }
 
@@ -257,8 +259,7 @@ void VerticalGrid::RowVisibilityChanged() {
         VerticalGridRow* old = focused_;
         focused_ = nullptr;
         focused_cell_ = 0;
-        entry_ = Variant();
-        modified_ = false;
+        entry_.Reset();
         OnFocusedRowChanged(*this, old, nullptr);
     }
 }
@@ -282,20 +283,14 @@ std::vector<VerticalGridRow*> VerticalGrid::ShownRows() const {
 // ---- Values
 
 Field* VerticalGrid::CellField(const VerticalGridRow& row, int cell) const {
-    MemTable* t = Table();
-    if (!t || row.IsCategory()) return nullptr;
-    const std::string& name = row.Cell(cell).FieldName();
-    return name.empty() ? nullptr : t->FindField(name);
+    if (row.IsCategory()) return nullptr;
+    return row.Cell(cell).link_.GetField();
 }
 
 Variant VerticalGrid::CellValue(const VerticalGridRow& row, int cell) const {
     if (row.IsCategory()) return {};
-    if (!source_ || row.Cell(cell).FieldName().empty()) return row.Cell(cell).value_;
-    Field* f = CellField(row, cell);
-    if (!f) return {};
-    MemTable& t = f->DataSet();
-    if (t.State() == DataSetState::Browse && t.IsEmpty()) return {};
-    return f->Value();
+    const RowCell& c = row.Cell(cell);
+    return c.link_.Bound() ? c.link_.Value() : c.value_;
 }
 
 std::string VerticalGrid::CellDisplayText(const VerticalGridRow& row, int cell) const {
@@ -307,37 +302,24 @@ bool VerticalGrid::CellEditable(const VerticalGridRow& row, int cell) const {
     if (row.IsCategory() || !data_.editing || !row.options_.editing) return false;
     const RowCell& c = row.Cell(cell);
     if (!c.Editing() || c.Properties().ReadOnly()) return false;
-    if (source_ && !c.FieldName().empty()) {
-        Field* f = CellField(row, cell);
-        if (!f || f->ReadOnly()) return false;
-        DataSetState state = f->DataSet().State();
-        return state == DataSetState::Edit || state == DataSetState::Insert || source_->AutoEdit();
-    }
-    return true;
+    return !c.link_.Bound() || c.link_.CanModify();
 }
 
 void VerticalGrid::WriteCell(VerticalGridRow& row, int cell, const Variant& value) {
     RowCell& c = row.Cell(cell);
-    if (!source_ || c.FieldName().empty()) {
-        c.value_ = value;
-        return;
-    }
-    Field* f = CellField(row, cell);
-    if (!f) throw Error("Field '" + c.FieldName() + "' not found");
-    MemTable& t = f->DataSet();
-    writing_ = true;
-    try {
-        if (t.State() == DataSetState::Browse) {
-            if (!source_->AutoEdit()) throw Error("Dataset not in edit or insert mode");
-            t.Edit();
-            f = t.FindField(c.FieldName());
-        }
-        f->SetValue(value);
-    } catch (...) {
-        writing_ = false;
-        throw;
-    }
-    writing_ = false;
+    if (c.link_.Bound()) c.link_.Write(value);
+    else c.value_ = value;
+}
+
+void VerticalGrid::BindCells(VerticalGridRow& row) {
+    for (auto& c : row.cells_) c->link_.Bind(source_, c->FieldName(), nullptr);
+}
+
+bool VerticalGrid::WritingCell() const {
+    for (const VerticalGridRow* r : rows_)
+        for (const auto& c : r->cells_)
+            if (c->link_.Writing()) return true;
+    return false;
 }
 
 void VerticalGrid::SetCellValue(VerticalGridRow& row, int cell, const Variant& value) {
@@ -374,8 +356,7 @@ bool VerticalGrid::FocusRow(VerticalGridRow* row, int cell) {
     VerticalGridRow* old = focused_;
     focused_ = row;
     focused_cell_ = cell;
-    entry_ = Variant();
-    modified_ = false;
+    entry_.Reset();
     if (row) MakeRowVisible(*row);
     if (row && !row->IsCategory()) {
         const EditProperties& p = row->Cell(cell).Properties();
@@ -425,8 +406,7 @@ bool VerticalGrid::GoToNextCell(bool forward) {
 std::string VerticalGrid::EditingText() const {
     if (!focused_ || focused_->IsCategory()) return {};
     const EditProperties& p = focused_->Cell(focused_cell_).Properties();
-    if (!modified_) return p.DisplayText(CellValue(*focused_, focused_cell_));
-    return p.TakesText() ? entry_.AsText() : p.DisplayText(entry_);
+    return entry_.ShownText(p, CellValue(*focused_, focused_cell_));
 }
 
 void VerticalGrid::SetEditText(std::string_view text) {
@@ -435,9 +415,7 @@ void VerticalGrid::SetEditText(std::string_view text) {
     }
     const EditProperties& p = focused_->Cell(focused_cell_).Properties();
     if (!p.TakesText()) throw Error("Row " + focused_->Name() + " takes no typed text");
-    entry_ = Variant(p.AdjustTypedText(text));
-    modified_ = true;
-    p.OnChange(*this);
+    entry_.SetText(p, text, *this);
 }
 
 void VerticalGrid::SetEntry(const Variant& entry) {
@@ -445,17 +423,14 @@ void VerticalGrid::SetEntry(const Variant& entry) {
         throw Error("Row " + (focused_ ? focused_->Name() : std::string("(none)")) + " cannot be edited");
     }
     const EditProperties& p = focused_->Cell(focused_cell_).Properties();
-    entry_ = entry;
-    modified_ = true;
-    p.OnChange(*this);
-    if (auto* check = dynamic_cast<const CheckBoxProperties*>(&p); check && check->ImmediatePost()) PostEditValue(true);
+    if (entry_.Choose(p, entry, *this)) PostEditValue(true);
 }
 
 bool VerticalGrid::PostEditValue(bool raise) {
-    if (!modified_ || !focused_) return true;
+    if (!entry_.Modified() || !focused_) return true;
     VerticalGridRow& row = *focused_;
     const EditProperties& p = row.Cell(focused_cell_).Properties();
-    ValidationResult r = p.Validate(*this, entry_);
+    ValidationResult r = entry_.Validate(p, *this);
     if (!r.ok) {
         if (raise) throw ValidationError(r.error_text);
         return false;
@@ -466,17 +441,13 @@ bool VerticalGrid::PostEditValue(bool raise) {
         if (raise) throw ValidationError(e.Message());
         return false;
     }
-    entry_ = Variant();
-    modified_ = false;
+    entry_.Reset();
     p.OnEditValueChanged(*this);
     OnEditValueChanged(*this, row);
     return true;
 }
 
-void VerticalGrid::CancelEdit() {
-    entry_ = Variant();
-    modified_ = false;
-}
+void VerticalGrid::CancelEdit() { entry_.Reset(); }
 
 void VerticalGrid::ClickButton(VerticalGridRow& row, int cell, int button) {
     auto* buttons = dynamic_cast<ButtonEditProperties*>(&row.Cell(cell).Properties());
@@ -555,9 +526,11 @@ void VerticalGrid::MakeRowVisible(const VerticalGridRow& row) {
 
 bool VerticalGrid::WantsKey(Key key, ShiftState shift) const {
     switch (key) {
-        case keys::Return: return behavior_.go_to_next_cell_on_enter && (modified_ || NextTabStop(true));
-        case keys::Tab: return behavior_.go_to_next_cell_on_tab && (modified_ || NextTabStop(!(shift & shift::Shift)));
-        case keys::Escape: return modified_;
+        case keys::Return:
+            return FocusedCellBreaksLine() ||
+                   (behavior_.go_to_next_cell_on_enter && (entry_.Modified() || NextTabStop(true)));
+        case keys::Tab: return behavior_.go_to_next_cell_on_tab && (entry_.Modified() || NextTabStop(!(shift & shift::Shift)));
+        case keys::Escape: return entry_.Modified();
         default: return false;
     }
 }
@@ -579,10 +552,12 @@ void VerticalGrid::KeyDown(Key& key, ShiftState shift) {
     };
     switch (key) {
         case keys::Return:
+            // In a memo the key goes on to type its line break, as in a memo editor.
+            if (FocusedCellBreaksLine()) break;
             if (behavior_.go_to_next_cell_on_enter) {
                 GoToNextCell(true);
                 key = 0;
-            } else if (modified_) {
+            } else if (entry_.Modified()) {
                 ReportRefusal();
                 key = 0;
             }
@@ -594,7 +569,7 @@ void VerticalGrid::KeyDown(Key& key, ShiftState shift) {
             }
             break;
         case keys::Escape:
-            if (modified_) {
+            if (entry_.Modified()) {
                 CancelEdit();
                 key = 0;
             }
@@ -620,32 +595,12 @@ void VerticalGrid::KeyDown(Key& key, ShiftState shift) {
 
 void VerticalGrid::KeyPress(char& ch) {
     WinControl::KeyPress(ch);
-    if (ch == 0 || !focused_ || focused_->IsCategory()) return;
+    if (ch == 0 || !focused_ || focused_->IsCategory() || !CellEditable(*focused_, focused_cell_)) return;
     const EditProperties& p = focused_->Cell(focused_cell_).Properties();
-    if (!CellEditable(*focused_, focused_cell_)) return;
-    if (dynamic_cast<const CheckBoxProperties*>(&p)) {
-        if (ch == ' ') {
-            auto& check = static_cast<const CheckBoxProperties&>(p);
-            CheckState state = check.StateOf(modified_ ? entry_ : CellValue(*focused_, focused_cell_));
-            SetEntry(check.ValueOfState(check.NextState(state)));
-            ch = 0;
-        }
-        return;
-    }
-    if (!p.TakesText()) return;
-    std::string text = modified_ ? entry_.AsText() : p.EditText(CellValue(*focused_, focused_cell_));
-    if (ch == '\b') {
-        if (!text.empty()) {
-            size_t last = 0;
-            for (size_t pos = 0; pos < text.size(); pos = NextCharEnd(text, pos)) last = pos;
-            text.erase(last);
-        }
-    } else if (static_cast<unsigned char>(ch) >= 0x20) {
-        text += ch;
-    } else {
-        return;
-    }
-    SetEditText(text);
+    std::optional<Variant> typed = entry_.AfterChar(p, CellValue(*focused_, focused_cell_), ch);
+    if (!typed) return;
+    if (p.TakesText()) SetEditText(typed->AsText());
+    else SetEntry(*typed);
     ch = 0;
 }
 
@@ -653,9 +608,13 @@ bool VerticalGrid::InsertText(std::string_view text) {
     if (!focused_ || focused_->IsCategory() || !CellEditable(*focused_, focused_cell_)) return false;
     const EditProperties& p = focused_->Cell(focused_cell_).Properties();
     if (!p.TakesText()) return false;
-    std::string current = modified_ ? entry_.AsText() : p.EditText(CellValue(*focused_, focused_cell_));
-    SetEditText(current + std::string(text));
+    SetEditText(entry_.TypingText(p, CellValue(*focused_, focused_cell_)) + std::string(text));
     return true;
+}
+
+bool VerticalGrid::FocusedCellBreaksLine() const {
+    return focused_ && !focused_->IsCategory() && CellEditable(*focused_, focused_cell_) &&
+           EditEntry::EnterBreaksLine(focused_->Cell(focused_cell_).Properties());
 }
 
 bool VerticalGrid::DoExit() {

@@ -16,7 +16,9 @@
 
 #include "platform/memtable/data_source.h"
 #include "platform/toolkit/control.h"
+#include "platform/toolkit/edit_entry.h"
 #include "platform/toolkit/edit_properties.h"
+#include "platform/toolkit/field_link.h"
 #include "platform/toolkit/style.h"
 
 namespace qm {
@@ -43,8 +45,8 @@ public:
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption) { caption_ = std::move(caption); }
-    const std::string& FieldName() const { return field_name_; }
-    void SetFieldName(std::string name) { field_name_ = std::move(name); }
+    const std::string& FieldName() const { return link_.FieldName(); }
+    void SetFieldName(std::string name) { link_.Bind(link_.Source(), std::move(name), nullptr); }
     EditProperties& Properties() const { return *properties_; }
     template <class P>
     P& SetProperties() {
@@ -61,7 +63,7 @@ public:
 private:
     friend class VerticalGrid;
     std::string caption_;
-    std::string field_name_;
+    FieldLink link_;  // the field of a bound grid's table (the grid passes on the notices)
     std::unique_ptr<EditProperties> properties_;
     bool editing_ = true;
     int width_ = 0;
@@ -226,8 +228,8 @@ public:
     // ---- Editing the focused cell
     // What the focused cell shows: the entry while one is made, else its display text.
     std::string EditingText() const;
-    bool Modified() const { return modified_; }
-    const Variant& Entry() const { return entry_; }
+    bool Modified() const { return entry_.Modified(); }
+    const Variant& Entry() const { return entry_.Value(); }
     // Typing into the focused cell; raises Error when it cannot be edited.
     void SetEditText(std::string_view text);
     // Choosing a value in the focused cell (check box, combo item).
@@ -272,6 +274,9 @@ private:
     void OnNotice(const DataChange& change);
     bool ReportRefusal();
     bool FocusableCell(const VerticalGridRow& row) const;
+    void BindCells(VerticalGridRow& row);
+    bool WritingCell() const;
+    bool FocusedCellBreaksLine() const;
 
     DataSource* source_ = nullptr;
     DataSubscription subscription_;
@@ -280,9 +285,7 @@ private:
     VerticalGridData data_;
     VerticalGridRow* focused_ = nullptr;
     int focused_cell_ = 0;
-    Variant entry_;
-    bool modified_ = false;
-    bool writing_ = false;
+    EditEntry entry_;  // of the focused cell
     int header_width_ = 100;
     int top_row_ = 0;
 };

@@ -6,11 +6,15 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "host/automation/automation.h"
 #include "host/automation/console_commands.h"
+#include "host/automation/operations.h"
 #include "host/windows/host_windows.h"
 #include "platform/db/connection.h"
 #include "platform/toolkit/button.h"
@@ -182,6 +186,21 @@ TEST_F(AutomationTest, RowsAreFocusedAndPickedInALookupList) {
     delete &list;
 }
 
+TEST_F(AutomationTest, ARecordTheListDoesNotShowIsRefusedWithTheReasonTheDriverGives) {
+    NameList& list = ui::Form::Make<NameList>(nullptr);
+    list.view->SetRecordFilter([](int record) { return record != 1; });
+    source.pending = {{{"op", "focus_row"}, {"control", "cg_List"}, {"record", 1}},
+                      {{"op", "focus_row"}, {"control", "cg_List"}, {"record", 2}},
+                      {{"op", "expand"}, {"control", "cg_List"}, {"row", 0}}};
+    list.ShowModal();
+    ASSERT_EQ(source.answers.size(), 3u);
+    EXPECT_EQ(source.answers[0].value("error", ""), "View tv_List shows no record 1");
+    EXPECT_TRUE(source.answers[1]["ok"].get<bool>()) << source.answers[1].dump();
+    EXPECT_EQ(source.answers[2].value("error", ""), "View tv_List has no group row 0");
+    EXPECT_EQ(list.view->FocusedRecordIndex(), 2);
+    delete &list;
+}
+
 TEST_F(AutomationTest, EditorButtonsAreClickedByIndexAndOnlyWhereTheyAre) {
     auto& dialog = ui::Form::Make<CodeDialog>(nullptr);
     source.pending = {{{"op", "button"}, {"control", "edt_Name"}},
@@ -238,6 +257,40 @@ TEST(ConsoleTextTest, RowsWithTextThatIsNoUtf8ArePrintedInsteadOfEndingTheHost) 
     ASSERT_NO_THROW(text = ConsoleText(answer));
     EXPECT_NE(text.find("(TFrmList)"), std::string::npos) << text;
     EXPECT_NE(text.find("[1,"), std::string::npos) << text;
+}
+
+TEST(OperationTableTest, TheDocumentListsEveryOperationOfTheTableInItsOrder) {
+    const char* root = std::getenv("QM_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    std::ifstream file(fs::path(root) / "doc" / "automation.md");
+    ASSERT_TRUE(file) << "doc/automation.md";
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string doc = text.str();
+    std::vector<std::string> documented;
+    const std::regex row(R"(\n\| `([a-z_]+)` \|)");
+    for (std::sregex_iterator it(doc.begin(), doc.end(), row), end; it != end; ++it)
+        if ((*it)[1] != "op") documented.push_back((*it)[1]);  // the table's header
+    std::vector<std::string> table;
+    for (std::string_view name : OperationNames()) table.emplace_back(name);
+    EXPECT_EQ(documented, table);
+}
+
+TEST(ConsoleCommandsTest, ShortFormsNameRowsCellsNodesAndPages) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"row PatInfo 2", R"({"op":"focus_row","control":"PatInfo","row":2})"},
+        {"row cvg_InHos col_Age VAA10", R"({"op":"focus_row","control":"cvg_InHos","row":"col_Age","cell":"VAA10"})"},
+        {"row cvg_InHos col_Age 1", R"({"op":"focus_row","control":"cvg_InHos","row":"col_Age","cell":1})"},
+        {"clear col_VAA05", R"({"op":"clear","control":"col_VAA05"})"},
+        {"clear col_Age 0", R"({"op":"clear","control":"col_Age","cell":0})"},
+        {"expand ctree_Dept 3", R"({"op":"expand","control":"ctree_Dept","record":3,"row":3})"},
+        {"collapse ctree_Dept 内科", R"({"op":"collapse","control":"ctree_Dept","node":"内科","row":"内科"})"},
+        {"node ctree_Dept 内科", R"({"op":"focus_node","control":"ctree_Dept","node":"内科","row":"内科"})"},
+        {"page pc_Main 1", R"({"op":"select_page","control":"pc_Main","page":1})"},
+        {"page pc_Main ts_Second", R"({"op":"select_page","control":"pc_Main","page":"ts_Second"})"},
+    };
+    for (const auto& [line, message] : cases) EXPECT_EQ(ConsoleMessage(line), json::parse(message)) << line;
+    EXPECT_THROW(ConsoleMessage("node ctree_Dept"), Error);
 }
 
 TEST_F(AutomationTest, AModalWindowEndsWithCancelWhenTheInputCloses) {

@@ -148,10 +148,11 @@ TEST(Grids, GroupingOrdersRowsAndOpensGroupsOnRequest) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"[病区 : 儿科]", "[病区 : 内科]", "王五", "张三", "孙八", "[病区 : 外科]"}));
 
-    // Focusing a record inside a closed group opens it; the focus follows the table.
+    // Code focusing a record inside a closed group opens it (a person cannot click it: see the
+    // refusals of UserInput); the focus follows the table.
     f.kbm_Stay.Locate("VAA05", Variant("钱七"));
     EXPECT_EQ(v.RowOfRecord(v.FocusedRecordIndex()), -1) << "the cursor moved into a closed group";
-    ui.FocusRecord(v, v.FocusedRecordIndex());
+    v.SetFocusedRecordIndex(v.FocusedRecordIndex());
     EXPECT_EQ(v.DisplayText(v.Row(v.FocusedRowIndex()).record, *f.col_VAA05), "钱七");
 
     v.FullExpand();

@@ -9,6 +9,7 @@
 #include "platform/memtable/data_source.h"
 #include "platform/memtable/memtable.h"
 #include "platform/toolkit/choice_properties.h"
+#include "platform/toolkit/editor.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/test_driver.h"
 #include "platform/toolkit/vertical_grid.h"
@@ -118,6 +119,50 @@ TEST(VerticalGrids, ARefusedEntryKeepsItsRowUntilCorrected) {
     EXPECT_TRUE(ui.FocusRow(g, *f.col_VAA05));
     EXPECT_EQ(f.kbm_PatInfo.FieldByName("VAA12").AsString(), "1990-12-01");
     EXPECT_EQ(changes, (std::vector<std::string>{"->col_VAA12", "col_VAA12>col_VAA05"}));
+}
+
+// A memo editor and a vertical grid with a memo row, Enter moving on between the grid's cells.
+class NoteForm : public Form {
+public:
+    using Form::Form;
+    MemoEdit* edt_Note = nullptr;
+    VerticalGrid* cvg_Note = nullptr;
+    VerticalGridRow *col_Note = nullptr, *col_Next = nullptr;
+
+protected:
+    void LoadDesign() override {
+        edt_Note = &AddEditor<MemoEdit>(*this, {.name = "edt_Note"});
+        cvg_Note = &Create<VerticalGrid>("cvg_Note");
+        cvg_Note->SetParent(this);
+        cvg_Note->OptionsBehavior().go_to_next_cell_on_enter = true;
+        col_Note = &cvg_Note->AddEditorRow<MemoProperties>({.name = "col_Note", .caption = "备注"});
+        col_Next = &cvg_Note->AddEditorRow({.name = "col_Next", .caption = "下一项"});
+    }
+};
+
+TEST(VerticalGrids, EnterInAMemoCellBreaksTheLineAsInAMemoEditor) {
+    TestDriver ui;
+    auto& f = ui.Open<NoteForm>();
+    auto type_lines = [&] {
+        ui.TypeChars("ab");
+        ui.PressKey("Enter");
+        ui.TypeChars("c");
+    };
+    ASSERT_TRUE(ui.Focus(*f.edt_Note));
+    type_lines();
+    EXPECT_EQ(f.edt_Note->Text(), "ab\r\nc");
+
+    VerticalGrid& g = *f.cvg_Note;
+    ASSERT_TRUE(ui.FocusRow(g, "col_Note"));
+    type_lines();
+    EXPECT_EQ(g.FocusedRow(), f.col_Note) << "Enter stays in the memo cell";
+    EXPECT_EQ(g.EditingText(), "ab\r\nc");
+
+    // A memo that takes no line breaks lets Enter move on, as the grid's other cells do.
+    static_cast<MemoProperties&>(f.col_Note->Properties()).SetWantReturns(false);
+    ui.PressKey("Enter");
+    EXPECT_EQ(g.FocusedRow(), f.col_Next);
+    EXPECT_EQ(g.CellValue(*f.col_Note).AsText(), "ab\r\nc");
 }
 
 TEST(VerticalGrids, CellsReadAndWriteTheirFieldsOrKeepTheirOwnValues) {
