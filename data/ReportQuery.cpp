@@ -5,11 +5,11 @@
 #include "api/components.h"
 #include "data/TCoreDM.h"
 #include "data/host_component.h"
-#include "data/name_value_lines.h"
 #include "frame/TQmApplication.h"
 #include "platform/db/table_loader.h"
 #include "platform/text/error.h"
 #include "platform/text/hex.h"
+#include "platform/text/name_value_lines.h"
 
 namespace qm {
 namespace {

@@ -3,12 +3,12 @@
 #include <climits>
 #include <memory>
 
-#include "data/name_value_lines.h"
-#include "frame/shared_instance.h"
 #include "frame/TQmApplication.h"
+#include "frame/shared_instance.h"
 #include "platform/text/error.h"
 #include "platform/text/format.h"
 #include "platform/text/hex.h"
+#include "platform/text/name_value_lines.h"
 #include "platform/text/strings.h"
 
 namespace qm {

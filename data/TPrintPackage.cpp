@@ -7,8 +7,8 @@
 #include "frame/shared_instance.h"
 #include "frame/TQmApplication.h"
 #include "platform/text/error.h"
+#include "platform/text/name_value_lines.h"
 #include "platform/text/sql_text.h"
-#include "platform/text/strings.h"
 #include "platform/toolkit/choice_properties.h"
 
 namespace qm {
@@ -17,26 +17,7 @@ namespace {
 const char* const kComponent = "Qm.Print";
 const char* const kNoPrinter = "打印接口Qm.Print访问失败.";
 
-
-// Sets or replaces the line name=value of a name=value list.
-void SetLine(std::vector<std::string>& lines, const std::string& name, const std::string& value) {
-    for (std::string& line : lines) {
-        size_t eq = line.find('=');
-        if (eq != std::string::npos && SameText(std::string_view(line).substr(0, eq), name)) {
-            line = name + "=" + value;
-            return;
-        }
-    }
-    lines.push_back(name + "=" + value);
-}
-
 }  // namespace
-
-std::string LinesText(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
-}
 
 void TPrintPackage::Connect() {
     TQmApplication& app = QmApplication();

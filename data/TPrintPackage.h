@@ -5,9 +5,9 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "api/print.h"
+#include "platform/text/name_value_lines.h"
 
 namespace qm::ui {
 class ImageComboBoxProperties;
@@ -44,8 +44,8 @@ public:
                         int32_t& default_id);
 
     // The report variables as "name=value" lines, and the second list sent with LoadData.
-    const std::vector<std::string>& Vars() const { return vars_; }
-    std::vector<std::string>& ExtraVars() { return extra_vars_; }
+    const NameValueList& Vars() const { return vars_; }
+    NameValueList& ExtraVars() { return extra_vars_; }
     // The printer, none before a successful connection; the second interface when offered.
     IQMPrint* PrintObject() const { return print_.Get(); }
     IQMPrint2* PrintObject2() const { return print2_.Get(); }
@@ -57,8 +57,8 @@ private:
 
     ComPtr<IQMPrint> print_;
     ComPtr<IQMPrint2> print2_;
-    std::vector<std::string> vars_;
-    std::vector<std::string> extra_vars_;
+    NameValueList vars_;
+    NameValueList extra_vars_;
 };
 
 // The shared instance; raises Error when it does not exist.
@@ -67,8 +67,5 @@ bool PrintPackageExists();
 // Stage 0 creates PrintPackage, stage 1 frees it together with CommonPOS (the dialog services'
 // lifecycle handler calls this).
 void PrintPackageLifecycle(int stage);
-
-// The lines of a list as one text, each followed by CR LF.
-std::string LinesText(const std::vector<std::string>& lines);
 
 }  // namespace qm

@@ -5,10 +5,10 @@
 #include <pugixml.hpp>
 
 #include "host/services/host_object.h"
-#include "host/services/request_lines.h"
 #include "host/services/service_db.h"
 #include "platform/db/params.h"
 #include "platform/text/error.h"
+#include "platform/text/name_value_lines.h"
 #include "platform/text/strings.h"
 
 namespace qm::host {
@@ -54,7 +54,7 @@ public:
             root.append_attribute("DataSetCode") = dataset_code.c_str();
             pugi::xml_node vars_node = root.append_child("Vars");
             std::string all_vars = vars + "\r\n" + extra_vars;
-            for (auto& [name, value] : RequestLines(all_vars)) {
+            for (auto& [name, value] : ReadLines(all_vars)) {
                 pugi::xml_node v = vars_node.append_child("Var");
                 v.append_attribute("Name") = name.c_str();
                 v.append_attribute("Value") = value.c_str();
@@ -92,7 +92,7 @@ private:
     static NamedValues Arguments(const std::string& sql, const std::string& vars) {
         NamedValues values;
         for (const std::string& name : ParseParamNames(sql))
-            values.emplace_back(name, RequestHas(vars, name) ? Variant(RequestValue(vars, name))
+            values.emplace_back(name, HasLine(vars, name) ? Variant(LineValue(vars, name))
                                                              : Variant());
         return values;
     }
@@ -142,7 +142,7 @@ private:
         root.append_attribute("Flag2") = job.Flag2;
         root.append_attribute("EnabledPrint") = job.EnabledPrint ? 1 : 0;
         pugi::xml_node vars = root.append_child("SetVars");
-        for (auto& [name, value] : RequestLines(job.Vars)) {
+        for (auto& [name, value] : ReadLines(job.Vars)) {
             pugi::xml_node v = vars.append_child("Var");
             v.append_attribute("Name") = name.c_str();
             v.append_attribute("Value") = value.c_str();

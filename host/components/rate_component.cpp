@@ -6,9 +6,9 @@
 #include <pugixml.hpp>
 
 #include "api/components.h"
-#include "host/services/host_object.h"
 #include "host/components/receipt_store.h"
-#include "host/services/request_lines.h"
+#include "host/services/host_object.h"
+#include "host/services/request_values.h"
 #include "host/services/secret_hash.h"
 #include "host/services/service_db.h"
 #include "platform/text/error.h"

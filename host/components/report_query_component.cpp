@@ -2,12 +2,12 @@
 
 #include "api/components.h"
 #include "host/services/host_object.h"
-#include "host/windows/host_windows.h"
-#include "host/services/request_lines.h"
 #include "host/services/service_db.h"
+#include "host/windows/host_windows.h"
 #include "platform/db/params.h"
 #include "platform/text/error.h"
 #include "platform/text/hex.h"
+#include "platform/text/name_value_lines.h"
 #include "platform/text/strings.h"
 #include "platform/toolkit/button.h"
 #include "platform/toolkit/editor.h"
@@ -117,16 +117,16 @@ private:
                 field.Caption = row[1].AsText();
                 field.Value = row[2].AsText();
             }
-            if (RequestHas(text, name)) field.Value = RequestValue(text, name);
+            if (HasLine(text, name)) field.Value = LineValue(text, name);
             fields.push_back(std::move(field));
         }
-        if (!fields.empty() && !no_dialog && RequestValue(text, "##NoDialog") != "1" &&
+        if (!fields.empty() && !no_dialog && LineValue(text, "##NoDialog") != "1" &&
             !ShowReportQueryWindow(caption, fields))
             return 2;
 
         std::vector<std::pair<std::string, std::string>> reply = {{"$SQL", TextToHex(sql)}};
         for (const ReportQueryField& field : fields) reply.emplace_back(field.Name, field.Value);
-        text = ReplyText(reply);
+        text = LinesText(reply);
         return 1;
     }
 

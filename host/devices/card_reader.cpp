@@ -5,10 +5,11 @@
 #include "host/devices/device_refusal.h"
 #include "host/services/host_log.h"
 #include "host/services/host_object.h"
-#include "host/services/request_lines.h"
+#include "host/services/request_values.h"
 #include "host/services/service_db.h"
 #include "platform/text/error.h"
 #include "platform/text/hex.h"
+#include "platform/text/name_value_lines.h"
 #include "platform/text/strings.h"
 
 namespace qm::host {
@@ -123,7 +124,7 @@ protected:
                 text = ConsumeFromCard(kind, text);
                 result = 1;
             } catch (const DeviceRefusal& r) {
-                text = ReplyText({{"ErrorMsg", r.what()}});
+                text = LinesText({{"ErrorMsg", r.what()}});
                 this->SetLastError(r.what());
                 HostLogWrite(*ctx_, 0, "CustomerCard", "会员消费", std::string("拒绝: ") + r.what());
             }
@@ -144,7 +145,7 @@ private:
         if (card_no.empty()) throw DeviceRefusal("没有检测到会员卡.");
         Currency amount = RequestMoney(request, "TransAmount");
         if (amount <= Currency()) throw DeviceRefusal("消费金额无效.");
-        Currency max = RequestHas(request, "MaxMoney") ? RequestMoney(request, "MaxMoney") : Currency();
+        Currency max = HasLine(request, "MaxMoney") ? RequestMoney(request, "MaxMoney") : Currency();
         if (max > Currency() && amount > max) throw DeviceRefusal("消费金额超过限额.");
         int32_t patient = RequestInteger(request, "VAA01");
         int32_t owner = IntegerField(card_no, "PatientId");
@@ -156,7 +157,7 @@ private:
         HostLogWrite(*ctx_, 0, "CustomerCard", "会员消费",
                      "卡号" + card_no + " 消费 " + amount.FixedText(2) + " 余额 " +
                          (balance - amount).FixedText(2));
-        return ReplyText({{"TransAmountOk", amount.FixedText(2)},
+        return LinesText({{"TransAmountOk", amount.FixedText(2)},
                           {"TransId", std::to_string(id)},
                           {"TransHISNo", TextToHex("会员卡:" + card_no)}});
     }

@@ -6,10 +6,11 @@
 #include "host/devices/device_refusal.h"
 #include "host/services/host_log.h"
 #include "host/services/host_object.h"
-#include "host/services/request_lines.h"
+#include "host/services/request_values.h"
 #include "host/services/service_db.h"
 #include "platform/text/error.h"
 #include "platform/text/hex.h"
+#include "platform/text/name_value_lines.h"
 
 namespace qm::host {
 namespace {
@@ -46,7 +47,7 @@ public:
                 text = Approve(kind, text);
                 result = 1;
             } catch (const DeviceRefusal& r) {
-                text = ReplyText({{"ErrorMsg", r.what()}});
+                text = LinesText({{"ErrorMsg", r.what()}});
                 SetLastError(r.what());
                 HostLogWrite(*ctx_, 0, "UnionPayPOS", "交易", std::string("拒绝: ") + r.what());
             }
@@ -66,7 +67,7 @@ private:
         Connection& db = ServiceDb(*ctx_);
         int32_t refund_of = 0;
         if (kind == kPay) {
-            Currency max = RequestHas(request, "MaxMoney") ? RequestMoney(request, "MaxMoney")
+            Currency max = HasLine(request, "MaxMoney") ? RequestMoney(request, "MaxMoney")
                                                             : Currency();
             if (max > Currency() && amount > max) throw DeviceRefusal("交易金额超过限额.");
         } else {
@@ -82,7 +83,7 @@ private:
                 throw DeviceRefusal("原交易[" + std::to_string(refund_of) + "]已退款.");
             if (amount > paid.rows[0][0].AsCurrency()) throw DeviceRefusal("退款金额超过原交易金额.");
         }
-        std::string memo = RequestValue(request, "Memo");
+        std::string memo = LineValue(request, "Memo");
         try {
             memo = HexToText(memo);
         } catch (const Error&) {
@@ -95,7 +96,7 @@ private:
              {"A", Variant(amount)},
              {"P", Variant(RequestInteger(request, "VAA01"))},
              {"S", Variant(RequestInteger(request, "VAA07"))},
-             {"B", Variant(RequestValue(request, "BillNo"))},
+             {"B", Variant(LineValue(request, "BillNo"))},
              {"M", Variant(memo)},
              {"R", refund_of ? Variant(refund_of) : Variant()},
              {"T", Variant(NowDateTime().DateTimeText())}});
@@ -105,7 +106,7 @@ private:
         HostLogWrite(*ctx_, 0, "UnionPayPOS", "交易",
                      std::string(kind == kPay ? "消费" : "退货") + " " + amount.FixedText(2) +
                          " 流水号" + std::to_string(id));
-        return ReplyText({{"TransAmountOk", amount.FixedText(2)},
+        return LinesText({{"TransAmountOk", amount.FixedText(2)},
                           {"TransId", std::to_string(id)},
                           {"TransHISNo", TextToHex(std::string("银联参考号:") + reference)}});
     }

@@ -4,7 +4,7 @@
 
 #include "api/connection.h"
 #include "api/guard.h"
-#include "host/services/table_dataset.h"
+#include "api/table_adapters.h"
 #include "platform/db/table_loader.h"
 #include "platform/memtable/data_source.h"
 #include "platform/text/error.h"
@@ -172,7 +172,7 @@ public:
     Status GetResult(ComPtr<IQMDataSet>& row) override {
         return Run([&] {
             if (!result_) throw Error("没有选择记录.");
-            row = MakeTableDataSet(result_);
+            row = MakeRef<TableDataSetAdapter>(result_);
         });
     }
 

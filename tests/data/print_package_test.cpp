@@ -42,7 +42,7 @@ TEST(PrintPackage, PreviewPrintAndDesignSendTheVariablesAndWriteTheReportData) {
     print.SetVar("VAE01", "7");
     print.SetVar("BDate", "2024-03-01 00:00:00");
     print.SetVar("VAE01", "12");  // replaces the first value
-    EXPECT_EQ(print.Vars(), (std::vector<std::string>{"VAE01=12", "BDate=2024-03-01 00:00:00"}));
+    EXPECT_EQ(print.Vars(), (NameValueList{{"VAE01", "12"}, {"BDate", "2024-03-01 00:00:00"}}));
     ASSERT_TRUE(print.LoadData("T.Stay"));
 
     EXPECT_TRUE(print.Preview(1, 1, false));

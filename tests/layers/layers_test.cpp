@@ -36,7 +36,8 @@ std::map<std::string, std::vector<std::string>> Layers() {
     layers["platform/memtable"] = {"platform/text"};
     layers["platform/db"] = {"platform/text", "platform/memtable"};
     layers["platform/toolkit"] = {"platform/text", "platform/memtable"};
-    layers["api"] = {"platform/text"};
+    // Interfaces and the adapters that show a memory table through them to module and host.
+    layers["api"] = {"platform/text", "platform/memtable"};
     // The module: frame <- data, ui <- window folders <- package.
     const auto frame = With(kPlatform, {"api"});
     layers["frame"] = frame;

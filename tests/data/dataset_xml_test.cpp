@@ -1,9 +1,8 @@
-// Fields and tables offered to host dialogs, and rows written into the host's XML documents.
+// Rows of a memory table written into the host's XML documents, and the operator information
+// that goes with them.
 
 #include <gtest/gtest.h>
 
-#include "data/TQMDataSetAdapter.h"
-#include "data/TQMFieldAdapter.h"
 #include "data/dataset_xml.h"
 #include "frame/module_version.h"
 #include "host/services/xml_document.h"
@@ -196,96 +195,6 @@ TEST(AddOperInfo, TheUserWorkstationAndModuleVersion) {
     AddOperInfo(*doc, host.qm);
     info = Child(*root, 1);
     EXPECT_EQ(Attr(*info, "ProxyEmpNo") + "|" + Attr(*info, "ProxyEmpName"), "0009|代理人");
-}
-
-TEST(FieldAdapter, ValuesThroughTheInterfaceAndFailuresAsCodes) {
-    MemTable t;
-    FillPatients(t);
-    ComPtr<IQMField> name = MakeRef<TQMFieldAdapter>(t.FieldByName("VAA05"));
-    std::string text;
-    int32_t number = 0;
-    EXPECT_EQ(name->GetFieldName(text), kOk);
-    EXPECT_EQ(text, "VAA05");
-    EXPECT_EQ(name->GetDataType(number), kOk);
-    EXPECT_EQ(number, static_cast<int32_t>(FieldType::String));
-    EXPECT_EQ(name->GetSize(number), kOk);
-    EXPECT_EQ(number, 20);
-    EXPECT_EQ(name->GetFieldNo(number), kOk);
-    EXPECT_EQ(number, 2);
-    EXPECT_EQ(name->GetAsString(text), kOk);
-    EXPECT_EQ(text, "张三");
-
-    // Writing needs edit state; a text that is no number does not convert.
-    EXPECT_EQ(name->SetAsString("赵六"), kFail);
-    EXPECT_EQ(name->GetAsInteger(number), kFail);
-    t.Edit();
-    EXPECT_EQ(name->SetAsString("赵六"), kOk);
-    ComPtr<IQMField> id = MakeRef<TQMFieldAdapter>(t.FieldByName("VAA01"));
-    EXPECT_EQ(id->SetAsFloat(7), kOk);
-    t.Post();
-    double f = 0;
-    bool flag = true;
-    EXPECT_EQ(id->GetAsFloat(f), kOk);
-    EXPECT_EQ(f, 7);
-    EXPECT_EQ(id->GetIsNull(flag), kOk);
-    EXPECT_FALSE(flag);
-    EXPECT_EQ(t.FieldByName("VAA05").AsString(), "赵六");
-}
-
-TEST(DataSetAdapter, NavigationFieldsAndScrollEvents) {
-    MemTable t;
-    FillPatients(t);
-    int after = 0, before = 0;
-    t.AfterScroll = [&](MemTable&) { ++after; };
-    t.BeforeScroll = [&](MemTable&) { ++before; };
-    ComPtr<IQMDataSet> ds = MakeRef<TQMDataSetAdapter>(t);
-
-    ComPtr<IQMField> field;
-    EXPECT_EQ(ds->FieldByName("Nowhere", field), kOk);
-    EXPECT_FALSE(field);
-    EXPECT_EQ(ds->FindField("vaa05", field), kOk);
-    ASSERT_TRUE(field);
-    EXPECT_EQ(ds->GetField(9, field), kFail);
-
-    EXPECT_EQ(ds->DisableScrollEvents(), kOk);
-    EXPECT_EQ(ds->DisableScrollEvents(), kOk);  // already disabled: the saved handlers stay
-    EXPECT_EQ(ds->Last(), kOk);
-    EXPECT_EQ(after + before, 0);
-    EXPECT_EQ(ds->FireScrollEvents(), kOk);
-    EXPECT_EQ(before, 1);
-    EXPECT_EQ(after, 1);
-    EXPECT_EQ(ds->EnableScrollEvents(), kOk);
-    EXPECT_EQ(ds->EnableScrollEvents(), kOk);
-    EXPECT_EQ(ds->First(), kOk);
-    EXPECT_EQ(after, 2);
-
-    int32_t n = 0;
-    Variant value;
-    bool eof = false;
-    EXPECT_EQ(ds->SetRecNo(2), kOk);
-    EXPECT_EQ(ds->GetFieldValue("VAA05", value), kOk);
-    EXPECT_EQ(value.AsText(), "李四");
-    EXPECT_EQ(ds->GetFieldValue("Nowhere", value), kFail);
-    EXPECT_EQ(ds->SetFilter("VAA01 >= 2"), kOk);
-    EXPECT_EQ(ds->SetFiltered(true), kOk);
-    EXPECT_EQ(ds->GetRecordCount(n), kOk);
-    EXPECT_EQ(n, 2);
-    EXPECT_EQ(ds->SetFilter("VAA01 >>> 2"), kFail);
-    EXPECT_EQ(ds->GetRecordCount(n), kOk);
-    EXPECT_EQ(n, 2);
-    EXPECT_EQ(ds->Next(), kOk);
-    EXPECT_EQ(ds->Next(), kOk);
-    EXPECT_EQ(ds->GetEof(eof), kOk);
-    EXPECT_TRUE(eof);
-
-    std::string sql = "x";
-    EXPECT_EQ(ds->GetSQL(sql), kOk);
-    EXPECT_EQ(sql, "");
-    EXPECT_EQ(ds->ExecSQL(n), kOk);
-    EXPECT_EQ(n, -1);
-    bool active = true;
-    ds->GetActive(active);
-    EXPECT_FALSE(active);
 }
 
 }  // namespace
