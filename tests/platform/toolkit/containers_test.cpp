@@ -14,28 +14,19 @@
 #include "platform/toolkit/test_driver.h"
 #include "platform/toolkit/tree_list.h"
 
+#include "tests/platform/toolkit/ward_table.h"
+
 namespace qm::ui {
 namespace {
 
 class WardForm : public Form {
 public:
     explicit WardForm(Component* owner) : Form(owner) {
-        kbm_Ward.AddField("BCK01", FieldType::Integer);
-        kbm_Ward.AddField("BCK01A", FieldType::Integer);
-        kbm_Ward.AddField("BCK03", FieldType::String, 20);
-        kbm_Ward.CreateTable();
         // id, parent, name: two top wards, a nested one, an orphan and a loop of two.
-        const std::vector<std::tuple<int, int, const char*>> wards = {
+        const std::vector<WardRow> wards = {
             {1, -1, "内科"}, {2, 1, "心内科"}, {3, 1, "消化内科"}, {4, 2, "心内一病区"},
             {5, -1, "外科"}, {6, 99, "无上级"}, {7, 8, "环甲"}, {8, 7, "环乙"}};
-        for (auto [id, parent, name] : wards) {
-            kbm_Ward.Append();
-            kbm_Ward.FieldByName("BCK01").SetValue(Variant(id));
-            kbm_Ward.FieldByName("BCK01A").SetValue(Variant(parent));
-            kbm_Ward.FieldByName("BCK03").SetValue(Variant(name));
-            kbm_Ward.Post();
-        }
-        kbm_Ward.First();
+        FillWards(kbm_Ward, wards);
         ds_Ward.SetDataSet(&kbm_Ward);
     }
     MemTable kbm_Ward{"kbm_Ward"};

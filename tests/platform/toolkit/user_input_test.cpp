@@ -17,25 +17,16 @@
 #include "platform/toolkit/tree_list.h"
 #include "platform/toolkit/vertical_grid.h"
 
+#include "tests/platform/toolkit/ward_table.h"
+
 namespace qm::ui {
 namespace {
 
 class ViewsForm : public Form {
 public:
     explicit ViewsForm(Component* owner) : Form(owner) {
-        kbm_Ward.AddField("BCK01", FieldType::Integer);
-        kbm_Ward.AddField("BCK01A", FieldType::Integer);
-        kbm_Ward.AddField("BCK03", FieldType::String, 20);
-        kbm_Ward.CreateTable();
-        for (auto [id, parent, name] : std::vector<std::tuple<int, int, const char*>>{
-                 {1, -1, "内科"}, {2, 1, "心内科"}, {3, -1, "外科"}}) {
-            kbm_Ward.Append();
-            kbm_Ward.FieldByName("BCK01").SetValue(Variant(id));
-            kbm_Ward.FieldByName("BCK01A").SetValue(Variant(parent));
-            kbm_Ward.FieldByName("BCK03").SetValue(Variant(name));
-            kbm_Ward.Post();
-        }
-        kbm_Ward.First();
+        FillWards(kbm_Ward, {
+                 {1, -1, "内科"}, {2, 1, "心内科"}, {3, -1, "外科"}});
         ds_Ward.SetDataSet(&kbm_Ward);
     }
     MemTable kbm_Ward{"kbm_Ward"};
