@@ -47,8 +47,7 @@ public:
     virtual Status GetObjectFactory(const std::string& name, std::string& error,
                                     ComPtr<IQMFactory>& factory) = 0;
     // The host library (to be seen as IQMLibrary2); flags 0.
-    virtual Status GetLibrary(int32_t flags, ComPtr<IInterface>& library,
-                              std::string& error) = 0;
+    virtual Status GetLibrary(int32_t flags, ComPtr<IInterface>& library, std::string& error) = 0;
     virtual Status NotifyForm(const IQMFormInfo& info) = 0;
     // Status hint: kHintShow with a text, kHintHide, kHintConnectionLost. Window 0.
     virtual Status SetStatusHint(Handle window, const std::string& text, int32_t mode) = 0;

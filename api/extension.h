@@ -23,10 +23,10 @@ public:
 };
 
 // Result values of IQMExtention::Execute.
-inline constexpr int32_t kExecNothing = 0;      // nothing to report
-inline constexpr int32_t kExecDone = 1;         // done
-inline constexpr int32_t kExecNotHandled = 2;   // not handled, or a modal window closed without OK
-inline constexpr int32_t kExecFailed = 3;       // failed; the message is in GetLastError
+inline constexpr int32_t kExecNothing = 0;     // nothing to report
+inline constexpr int32_t kExecDone = 1;        // done
+inline constexpr int32_t kExecNotHandled = 2;  // not handled, or a modal window closed without OK
+inline constexpr int32_t kExecFailed = 3;      // failed; the message is in GetLastError
 
 // The host's service requests (negative command numbers).
 inline constexpr int32_t kCmdMenuXML = -1;
@@ -51,8 +51,7 @@ public:
     virtual Status GetInitialized(bool& initialized) = 0;
     // Runs a command: positive numbers open windows, negative ones are service requests.
     // Text carries the parameter in and an answer out; Result is one of kExec*.
-    virtual Status Execute(int32_t command, int32_t param, std::string& text,
-                           int32_t& result) = 0;
+    virtual Status Execute(int32_t command, int32_t param, std::string& text, int32_t& result) = 0;
     virtual Status Notify(int32_t code, int32_t param, const std::string& text,
                           int32_t& result) = 0;
 };

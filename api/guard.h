@@ -3,8 +3,8 @@
 // status, keeping the message for the object's last-error text.
 
 #include <exception>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "api/status.h"

@@ -39,8 +39,7 @@ constexpr uint32_t Hex(std::string_view s) {
 }  // namespace guid_detail
 
 constexpr Guid Guid::FromText(std::string_view text) {
-    if (text.size() == 38 && text.front() == '{' && text.back() == '}')
-        text = text.substr(1, 36);
+    if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
     if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' ||
         text[23] != '-')
         throw std::invalid_argument("invalid GUID text");

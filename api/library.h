@@ -47,9 +47,8 @@ public:
                                  int32_t scope, std::string& value, bool& found) = 0;
     // Stores a parameter; `saved` false (reason in GetLastError) when the store refused it.
     virtual Status SaveParameter(int32_t product_no, int32_t program_no, int32_t param_no,
-                                 int32_t scope, const std::string& value,
-                                 const std::string& name, const std::string& description,
-                                 bool& saved) = 0;
+                                 int32_t scope, const std::string& value, const std::string& name,
+                                 const std::string& description, bool& saved) = 0;
     // `found` false when there is no resource of that name.
     virtual Status GetResourceText(const std::string& name, std::string& text, bool& found) = 0;
     // A value of the current user and workstation by key ("Empid", "DeptId", "RateMode" ...);
@@ -64,9 +63,8 @@ public:
     // Next key of a table's key column.
     virtual Status NewTableID(const std::string& table_code, const std::string& column_name,
                               int32_t extra, int32_t& id) = 0;
-    virtual Status NextSequenceValue(const std::string& table_code,
-                                     const std::string& column_name, int32_t increment,
-                                     int32_t& value) = 0;
+    virtual Status NextSequenceValue(const std::string& table_code, const std::string& column_name,
+                                     int32_t increment, int32_t& value) = 0;
     // A host setting by key (keys begin with "."); `found` false when it is not set.
     virtual Status GetConfigValue(const std::string& key, bool& found, std::string& value) = 0;
     virtual Status GetHostName(std::string& name) = 0;

@@ -13,11 +13,11 @@ namespace qm {
 
 // The host application and where embedded windows go.
 struct IQmSystemInfo {
-    std::string AppTitle;       // 0  application title
-    Handle AppWindow = 0;       // 4  the host's application window
-    Handle AppIcon = 0;         // 8  the host's icon
-    Handle MainWindow = 0;      // 12 the host's main window
-    Handle ClientArea = 0;      // 16 parent of embedded windows
+    std::string AppTitle;   // 0  application title
+    Handle AppWindow = 0;   // 4  the host's application window
+    Handle AppIcon = 0;     // 8  the host's icon
+    Handle MainWindow = 0;  // 12 the host's main window
+    Handle ClientArea = 0;  // 16 parent of embedded windows
 };
 
 // Workstation configuration. Offsets 0-7, 12-13 and 34-49 hold values the module never reads.
@@ -34,11 +34,11 @@ struct IQmConfigInfo {
 
 // The user logged in to the host.
 struct IQmUserInfo {
-    int32_t UserId = 0;         // 0
-    DateTime LoginTime;         // 6
-    std::string UserCode;       // 14
-    std::string UserName;       // 18
-    std::string Extra;          // 22 (not read by the module)
+    int32_t UserId = 0;    // 0
+    DateTime LoginTime;    // 6
+    std::string UserCode;  // 14
+    std::string UserName;  // 18
+    std::string Extra;     // 22 (not read by the module)
 };
 
 // Folders of the host.
@@ -56,10 +56,10 @@ inline constexpr int32_t kFontBoldItalic = 3;
 
 // The font the host wants its modules to use.
 struct IQMFontInfo {
-    std::string Name;           // 0
-    bool UseFont = false;       // 4  false: use the system message font instead
-    int32_t Size = 9;           // 6  points
-    int32_t Style = 0;          // 10 kFontItalic, kFontBold, kFontBoldItalic, other regular
+    std::string Name;      // 0
+    bool UseFont = false;  // 4  false: use the system message font instead
+    int32_t Size = 9;      // 6  points
+    int32_t Style = 0;     // 10 kFontItalic, kFontBold, kFontBoldItalic, other regular
 };
 
 // Actions of IQMFormInfo::Action.
@@ -91,15 +91,15 @@ inline constexpr int32_t kIdNo = 7;
 
 // A message box the host shows for the module.
 struct IQMMsgInfo {
-    Handle Owner = 0;              // 0  0 is replaced by the module's active window
-    int32_t PassThrough1 = 0;      // 4
-    int32_t Style = 0;             // 8  button set plus icon bits
-    int32_t PassThrough2 = 0;      // 12
-    std::string Caption;           // 16
-    std::string Message;           // 20
-    std::string Extra1;            // 24 (left empty)
-    std::string Extra2;            // 28 (left empty)
-    std::string Extra3;            // 32 (left empty)
+    Handle Owner = 0;          // 0  0 is replaced by the module's active window
+    int32_t PassThrough1 = 0;  // 4
+    int32_t Style = 0;         // 8  button set plus icon bits
+    int32_t PassThrough2 = 0;  // 12
+    std::string Caption;       // 16
+    std::string Message;       // 20
+    std::string Extra1;        // 24 (left empty)
+    std::string Extra2;        // 28 (left empty)
+    std::string Extra3;        // 32 (left empty)
 };
 
 // Kinds of IQMParamInfo::Kind.

@@ -32,8 +32,12 @@ Field& TableFieldAdapter::Current() {
 }
 
 Status TableFieldAdapter::GetVersion(double& version) { return version = 1.0, kOk; }
-Status TableFieldAdapter::GetName(std::string& name) { return Run([&] { name = name_; }); }
-Status TableFieldAdapter::GetLastError(std::string& text) { return Run([&] { text = last_error_; }); }
+Status TableFieldAdapter::GetName(std::string& name) {
+    return Run([&] { name = name_; });
+}
+Status TableFieldAdapter::GetLastError(std::string& text) {
+    return Run([&] { text = last_error_; });
+}
 
 Status TableFieldAdapter::GetFieldName(std::string& name) {
     return Run([&] { name = Current().Name(); });
@@ -41,11 +45,15 @@ Status TableFieldAdapter::GetFieldName(std::string& name) {
 Status TableFieldAdapter::GetDataType(int32_t& type) {
     return Run([&] { type = static_cast<int32_t>(Current().Type()); });
 }
-Status TableFieldAdapter::GetSize(int32_t& size) { return Run([&] { size = Current().Size(); }); }
+Status TableFieldAdapter::GetSize(int32_t& size) {
+    return Run([&] { size = Current().Size(); });
+}
 Status TableFieldAdapter::GetFieldNo(int32_t& number) {
     return Run([&] { number = Current().FieldNo(); });
 }
-Status TableFieldAdapter::GetValue(Variant& value) { return Run([&] { value = Current().Value(); }); }
+Status TableFieldAdapter::GetValue(Variant& value) {
+    return Run([&] { value = Current().Value(); });
+}
 Status TableFieldAdapter::SetValue(const Variant& value) {
     return Run([&] { Current().SetValue(value); });
 }
@@ -113,7 +121,9 @@ Status TableDataSetAdapter::SetFiltered(bool filtered) {
     return kOk;
 }
 
-Status TableDataSetAdapter::GetSQL(std::string& sql) { return Run([&] { sql.clear(); }); }
+Status TableDataSetAdapter::GetSQL(std::string& sql) {
+    return Run([&] { sql.clear(); });
+}
 Status TableDataSetAdapter::SetSQL(const std::string&) { return kOk; }
 
 Status TableDataSetAdapter::GetRecNo(int32_t& rec_no) {
@@ -136,22 +146,42 @@ Status TableDataSetAdapter::GetRecordCount(int32_t& count) {
     return Run([&] { count = table_->RecordCount(); });
 }
 
-Status TableDataSetAdapter::Open() { return Run([&] { table_->Open(); }); }
+Status TableDataSetAdapter::Open() {
+    return Run([&] { table_->Open(); });
+}
 Status TableDataSetAdapter::ExecSQL(int32_t& rows_affected) {
     return Run([&] {
         table_->Close();
         rows_affected = -1;
     });
 }
-Status TableDataSetAdapter::Append() { return Run([&] { table_->Append(); }); }
-Status TableDataSetAdapter::Insert() { return Run([&] { table_->Insert(); }); }
-Status TableDataSetAdapter::Cancel() { return Run([&] { table_->Cancel(); }); }
-Status TableDataSetAdapter::Close() { return Run([&] { table_->Close(); }); }
-Status TableDataSetAdapter::Delete() { return Run([&] { table_->Delete(); }); }
-Status TableDataSetAdapter::Edit() { return Run([&] { table_->Edit(); }); }
-Status TableDataSetAdapter::Post() { return Run([&] { table_->Post(); }); }
-Status TableDataSetAdapter::DisableControls() { return Run([&] { table_->DisableControls(); }); }
-Status TableDataSetAdapter::EnableControls() { return Run([&] { table_->EnableControls(); }); }
+Status TableDataSetAdapter::Append() {
+    return Run([&] { table_->Append(); });
+}
+Status TableDataSetAdapter::Insert() {
+    return Run([&] { table_->Insert(); });
+}
+Status TableDataSetAdapter::Cancel() {
+    return Run([&] { table_->Cancel(); });
+}
+Status TableDataSetAdapter::Close() {
+    return Run([&] { table_->Close(); });
+}
+Status TableDataSetAdapter::Delete() {
+    return Run([&] { table_->Delete(); });
+}
+Status TableDataSetAdapter::Edit() {
+    return Run([&] { table_->Edit(); });
+}
+Status TableDataSetAdapter::Post() {
+    return Run([&] { table_->Post(); });
+}
+Status TableDataSetAdapter::DisableControls() {
+    return Run([&] { table_->DisableControls(); });
+}
+Status TableDataSetAdapter::EnableControls() {
+    return Run([&] { table_->EnableControls(); });
+}
 
 Status TableDataSetAdapter::DisableScrollEvents() {
     return Run([&] {
@@ -182,17 +212,31 @@ Status TableDataSetAdapter::FireScrollEvents() {
     });
 }
 
-Status TableDataSetAdapter::First() { return Run([&] { table_->First(); }); }
-Status TableDataSetAdapter::Prior() { return Run([&] { table_->Prior(); }); }
-Status TableDataSetAdapter::Next() { return Run([&] { table_->Next(); }); }
-Status TableDataSetAdapter::Last() { return Run([&] { table_->Last(); }); }
+Status TableDataSetAdapter::First() {
+    return Run([&] { table_->First(); });
+}
+Status TableDataSetAdapter::Prior() {
+    return Run([&] { table_->Prior(); });
+}
+Status TableDataSetAdapter::Next() {
+    return Run([&] { table_->Next(); });
+}
+Status TableDataSetAdapter::Last() {
+    return Run([&] { table_->Last(); });
+}
 
 Status TableDataSetAdapter::GetFieldCount(int32_t& count) {
     return Run([&] { count = table_->FieldCount(); });
 }
-Status TableDataSetAdapter::GetEof(bool& eof) { return Run([&] { eof = table_->Eof(); }); }
-Status TableDataSetAdapter::GetBof(bool& bof) { return Run([&] { bof = table_->Bof(); }); }
-Status TableDataSetAdapter::IsEmpty(bool& empty) { return Run([&] { empty = table_->IsEmpty(); }); }
+Status TableDataSetAdapter::GetEof(bool& eof) {
+    return Run([&] { eof = table_->Eof(); });
+}
+Status TableDataSetAdapter::GetBof(bool& bof) {
+    return Run([&] { bof = table_->Bof(); });
+}
+Status TableDataSetAdapter::IsEmpty(bool& empty) {
+    return Run([&] { empty = table_->IsEmpty(); });
+}
 
 Status TableDataSetAdapter::FieldByName(const std::string& name, ComPtr<IQMField>& field) {
     return FindField(name, field);

@@ -17,10 +17,10 @@ void ReadPaymentReply(const std::string& reply, Currency& TransAmount, int32_t& 
     std::optional<Currency> amount = Currency::TryParse(Trim(LineValue(reply, "TransAmountOk")));
     TransAmount = amount ? *amount : Currency();
     int64_t id = 0;
-    TransId = TryParseInteger(Trim(LineValue(reply, "TransId")), id) && id >= INT32_MIN &&
-                      id <= INT32_MAX
-                  ? static_cast<int32_t>(id)
-                  : 0;
+    TransId =
+        TryParseInteger(Trim(LineValue(reply, "TransId")), id) && id >= INT32_MIN && id <= INT32_MAX
+            ? static_cast<int32_t>(id)
+            : 0;
     // The payment has gone through by now: a list that is not GBK text is kept as the terminal
     // sent it rather than failing a payment the card holder has already made.
     const std::string list = LineValue(reply, "TransHISNo");
@@ -84,7 +84,8 @@ bool TCommonPOS::Refund(int32_t VAA01, int32_t VAA07, int32_t ACF01, int32_t FAF
 }
 
 TCommonPOS& CommonPOS() {
-    if (!SharedInstance<TCommonPOS>()) SharedInstance<TCommonPOS>() = std::make_unique<TCommonPOS>();
+    if (!SharedInstance<TCommonPOS>())
+        SharedInstance<TCommonPOS>() = std::make_unique<TCommonPOS>();
     return *SharedInstance<TCommonPOS>();
 }
 

@@ -21,9 +21,10 @@ private:
 int32_t TCommonUtil::NewID(Query& query, const std::string& object_name,
                            const std::string& col_name) {
     CloseAfter close(query);
-    query.SetSQL("declare @Value int\r\n"
-                 "exec Core_NewID :ObjectName, :ColName, @Value out\r\n"
-                 "select @Value Value");
+    query.SetSQL(
+        "declare @Value int\r\n"
+        "exec Core_NewID :ObjectName, :ColName, @Value out\r\n"
+        "select @Value Value");
     for (auto [name, value] : {std::pair{"ObjectName", &object_name}, {"ColName", &col_name}}) {
         Param& p = query.ParamByName(name);
         p.SetValue(Variant(*value));
@@ -77,9 +78,10 @@ int32_t TCommonUtil::NextSequence(Query& query, const std::string& object_name,
         query.ExecSQL();
     }
 
-    query.SetSQL("declare @Value int\r\n"
-                 "Exec Core_Sequences_NextVal :ID, @Value out\r\n"
-                 "select @Value Value");
+    query.SetSQL(
+        "declare @Value int\r\n"
+        "Exec Core_Sequences_NextVal :ID, @Value out\r\n"
+        "select @Value Value");
     query.ParamByName("ID").SetValue(Variant(id));
     query.Open();
     return query.FieldByName("Value").AsInteger();

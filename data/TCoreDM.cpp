@@ -24,7 +24,8 @@ DateTime LocalNow() {
     const std::time_t t = system_clock::to_time_t(now);
     std::tm lt{};
     localtime_r(&t, &lt);
-    const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    const int ms =
+        static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
     // A leap second is shown as the last second of its minute.
     return DateTime::FromDateTime(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour,
                                   lt.tm_min, lt.tm_sec > 59 ? 59 : lt.tm_sec, ms);
@@ -220,9 +221,8 @@ std::unique_ptr<Query> TCoreDM::NewQuery(bool param_check) {
     return query;
 }
 
-void TCoreDM::StandardRun(Query& query, int log_level, const std::string& remark,
-                          bool log_before, bool rollback_on_error,
-                          const std::function<void()>& run) {
+void TCoreDM::StandardRun(Query& query, int log_level, const std::string& remark, bool log_before,
+                          bool rollback_on_error, const std::function<void()>& run) {
     Connection* const original = query.GetConnection();
     const bool no_records = query.NoRecords();
     auto restore = [&] {
@@ -459,8 +459,8 @@ void TCoreDM::LoadUserParametersEx(MemTable& table, int32_t product_no, int32_t 
                                    int32_t scope, int32_t user_id) {
     if (scope == 1 && user_id == 0) user_id = app_.GetUserInfo().UserId;
     OpenSQLToTable(table,
-                   FormatScript(2094, {Variant(user_id), Variant(product_no),
-                                       Variant(program_no), Variant(scope)}),
+                   FormatScript(2094, {Variant(user_id), Variant(product_no), Variant(program_no),
+                                       Variant(scope)}),
                    true, true);
 }
 
@@ -485,7 +485,8 @@ void TCoreDM::SaveUserParameter(int32_t product_no, int32_t program_no, int32_t 
     query->ParamByName("UserID").SetValue(Variant(owner));
     query->ParamByName("PName").SetValue(Variant(name));
     query->ParamByName("PValue").SetValue(Variant(value));
-    query->ParamByName("PDescrip").SetValue(Variant(Trim(description).empty() ? name : description));
+    query->ParamByName("PDescrip")
+        .SetValue(Variant(Trim(description).empty() ? name : description));
     query->ParamByName("Privilege").SetValue(Variant(scope));
     ExecuteQuery(*query, false, 0, "", true, true);
 }
@@ -519,14 +520,13 @@ void TCoreDM::ApplyFormatSettings() {
     app_.WriteLog(0, kSource, std::string("(") + "系统" + ")系统环境变量", FormatSettingsReport());
     // The editors already read the module's fixed settings, so there is nothing to switch;
     // the second entry records the settings in force from here on.
-    app_.WriteLog(0, kSource, std::string("(") + "修正后" + ")系统环境变量", FormatSettingsReport());
+    app_.WriteLog(0, kSource, std::string("(") + "修正后" + ")系统环境变量",
+                  FormatSettingsReport());
 }
 
 // --- The single instance ---
 
-TCoreDM& CoreDM() {
-    return ExistingInstance<TCoreDM>("CoreDM");
-}
+TCoreDM& CoreDM() { return ExistingInstance<TCoreDM>("CoreDM"); }
 
 bool CoreDMExists() { return static_cast<bool>(SharedInstance<TCoreDM>()); }
 

@@ -166,9 +166,9 @@ public:
     // Stores one parameter with SavedOneUserParameters: for the workstation (scope 2), the
     // given user (scope 3) or the current user (other scopes); the description defaults to
     // the name.
-    void SaveUserParameter(int32_t product_no, int32_t program_no, int32_t param_no,
-                           int32_t scope, int32_t user_id, const std::string& name,
-                           const std::string& value, const std::string& description);
+    void SaveUserParameter(int32_t product_no, int32_t program_no, int32_t param_no, int32_t scope,
+                           int32_t user_id, const std::string& name, const std::string& value,
+                           const std::string& description);
 
     // --- Formats ---
 

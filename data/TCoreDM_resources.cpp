@@ -1,11 +1,10 @@
 // The data module's shared visual resources: the grid styles and style sheets, the look and
 // feel of grids and editors, and the fonts of editors and hints.
 
-#include "data/TCoreDM.h"
-
 #include <algorithm>
 
 #include "api/resources.h"
+#include "data/TCoreDM.h"
 #include "platform/text/error.h"
 
 namespace qm {
@@ -115,7 +114,9 @@ ui::Style& TCoreDM::StyleByName(std::string_view name) const {
     return *style;
 }
 
-const ui::GridStyles& TCoreDM::GridTableVS() const { return *cx_style_->FindStyleSheet("GridTableVS"); }
+const ui::GridStyles& TCoreDM::GridTableVS() const {
+    return *cx_style_->FindStyleSheet("GridTableVS");
+}
 
 const ui::GridStyles& TCoreDM::GridBandedTableVS() const {
     return *cx_style_->FindStyleSheet("GridBandedTableVS");
@@ -141,14 +142,21 @@ void TCoreDM::ApplyButtonStyle(int32_t style_index) {
 
     ui::LookAndFeel& root = ui::LookAndFeel::Root();
     switch (style_index) {
-        case 0: root.SetKind(ui::LookAndFeelKind::Flat); break;
-        case 1: root.SetKind(ui::LookAndFeelKind::Office2003); break;
+        case 0:
+            root.SetKind(ui::LookAndFeelKind::Flat);
+            break;
+        case 1:
+            root.SetKind(ui::LookAndFeelKind::Office2003);
+            break;
         case 2:
             root.SetKind(ui::LookAndFeelKind::Standard);
             root.SetNativeStyle(true);
             break;
-        case 3: root.SetKind(ui::LookAndFeelKind::UltraFlat); break;
-        default: break;
+        case 3:
+            root.SetKind(ui::LookAndFeelKind::UltraFlat);
+            break;
+        default:
+            break;
     }
     // Windows repaint through the change notice of their looks.
     IQmConfigInfo config = app_.GetConfigInfo();
@@ -157,11 +165,20 @@ void TCoreDM::ApplyButtonStyle(int32_t style_index) {
 
     ui::EditStyle& focused = cxt_edit_style_->StyleFocused;
     switch (style_index) {
-        case 0: focused.SetButtonStyle(ui::EditButtonStyle::Flat); break;
-        case 1: focused.SetButtonStyle(ui::EditButtonStyle::Office11); break;
-        case 2: focused.SetButtonStyle(ui::EditButtonStyle::Default); break;
-        case 3: focused.SetButtonStyle(ui::EditButtonStyle::UltraFlat); break;
-        default: break;
+        case 0:
+            focused.SetButtonStyle(ui::EditButtonStyle::Flat);
+            break;
+        case 1:
+            focused.SetButtonStyle(ui::EditButtonStyle::Office11);
+            break;
+        case 2:
+            focused.SetButtonStyle(ui::EditButtonStyle::Default);
+            break;
+        case 3:
+            focused.SetButtonStyle(ui::EditButtonStyle::UltraFlat);
+            break;
+        default:
+            break;
     }
 }
 

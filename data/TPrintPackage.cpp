@@ -4,8 +4,8 @@
 
 #include "data/TCommonPOS.h"
 #include "data/TCoreDM.h"
-#include "frame/shared_instance.h"
 #include "frame/TQmApplication.h"
+#include "frame/shared_instance.h"
 #include "platform/text/error.h"
 #include "platform/text/name_value_lines.h"
 #include "platform/text/sql_text.h"
@@ -77,9 +77,9 @@ void TPrintPackage::SendVars(bool with_enabled_print, bool enabled_print) {
     int32_t result = 0;
     CheckHostCall(printer.Command("SetVars " + LinesText(vars_), result), &printer);
     if (with_enabled_print)
-        CheckHostCall(printer.Command(std::string(".EnabledPrint ") + (enabled_print ? "1" : "0"),
-                                      result),
-                      &printer);
+        CheckHostCall(
+            printer.Command(std::string(".EnabledPrint ") + (enabled_print ? "1" : "0"), result),
+            &printer);
 }
 
 bool TPrintPackage::Preview(int32_t report_no, int32_t flag, bool enabled_print) {
@@ -122,9 +122,7 @@ void TPrintPackage::FillReportList(ui::ImageComboBoxProperties& combo,
     }
 }
 
-TPrintPackage& PrintPackage() {
-    return ExistingInstance<TPrintPackage>("PrintPackage");
-}
+TPrintPackage& PrintPackage() { return ExistingInstance<TPrintPackage>("PrintPackage"); }
 
 bool PrintPackageExists() { return static_cast<bool>(SharedInstance<TPrintPackage>()); }
 

@@ -17,8 +17,7 @@ void FillArguments(const ComPtr<IQMParams>& list, const std::vector<Variant>& ar
     if (!list) throw Error("公共检索窗口参数列表无效.");
     CheckHostCall(list->SetCount(static_cast<int32_t>(args.size())), list.Get());
     for (size_t i = 0; i < args.size(); ++i)
-        CheckHostCall(list->SetValue(static_cast<int32_t>(i), PickerArgument(args[i])),
-                      list.Get());
+        CheckHostCall(list->SetValue(static_cast<int32_t>(i), PickerArgument(args[i])), list.Get());
 }
 
 ComPtr<IQMParams> ScriptArgs(IQMDataPicker& picker) {
@@ -53,10 +52,14 @@ public:
 private:
     static ui::EditButtonStyle ButtonStyleOfLook(ui::LookAndFeelKind kind) {
         switch (kind) {
-            case ui::LookAndFeelKind::Standard: return ui::EditButtonStyle::Default;
-            case ui::LookAndFeelKind::UltraFlat: return ui::EditButtonStyle::UltraFlat;
-            case ui::LookAndFeelKind::Office2003: return ui::EditButtonStyle::Office11;
-            case ui::LookAndFeelKind::Flat: break;
+            case ui::LookAndFeelKind::Standard:
+                return ui::EditButtonStyle::Default;
+            case ui::LookAndFeelKind::UltraFlat:
+                return ui::EditButtonStyle::UltraFlat;
+            case ui::LookAndFeelKind::Office2003:
+                return ui::EditButtonStyle::Office11;
+            case ui::LookAndFeelKind::Flat:
+                break;
         }
         return ui::EditButtonStyle::Flat;
     }
@@ -143,9 +146,7 @@ ComPtr<IQMField> TQMDataPicker::Field(const std::string& name) {
     return field;
 }
 
-TQMDataPicker& DataPicker() {
-    return ExistingInstance<TQMDataPicker>("DataPicker");
-}
+TQMDataPicker& DataPicker() { return ExistingInstance<TQMDataPicker>("DataPicker"); }
 
 bool DataPickerExists() { return static_cast<bool>(SharedInstance<TQMDataPicker>()); }
 

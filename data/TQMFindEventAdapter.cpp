@@ -8,8 +8,7 @@
 
 namespace qm {
 
-TQMFindEventAdapter::TQMFindEventAdapter(FindView& view, std::string title,
-                                         FindProcedure find_proc)
+TQMFindEventAdapter::TQMFindEventAdapter(FindView& view, std::string title, FindProcedure find_proc)
     : view_(view), title_(std::move(title)), find_proc_(std::move(find_proc)) {}
 
 Status TQMFindEventAdapter::Find(const std::string& text, bool match_case, bool forward,

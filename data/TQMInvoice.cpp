@@ -4,13 +4,12 @@
 
 #include "api/components.h"
 #include "data/host_component.h"
-#include "frame/shared_instance.h"
 #include "frame/TQmApplication.h"
+#include "frame/shared_instance.h"
 #include "platform/text/error.h"
 
 namespace qm {
 namespace {
-
 
 // Receipt numbers and remarks are typed by people; markup characters in them must not change
 // the document the component reads.
@@ -19,10 +18,17 @@ std::string XmlText(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -56,9 +62,8 @@ TQMInvoice::TQMInvoice() {
 }
 
 std::string TQMInvoice::PrintXML(bool UseReceipt, int32_t VAA07, int32_t VBL01, int32_t ACF01,
-                                 int32_t PrintMode, int32_t ReportFormID,
-                                 const std::string& BillNO, const std::string& VAI04,
-                                 const std::string& FAB14) {
+                                 int32_t PrintMode, int32_t ReportFormID, const std::string& BillNO,
+                                 const std::string& VAI04, const std::string& FAB14) {
     return "<Root><Config>" + Element("PrintMode", std::to_string(PrintMode)) +
            Element("BillType", BillType(UseReceipt)) + Element("BillNO", XmlText(BillNO)) +
            Element("VAA07", std::to_string(VAA07)) + Element("VBL01", std::to_string(VBL01)) +
@@ -90,9 +95,9 @@ bool TQMInvoice::Print(bool UseReceipt, int32_t Command, int32_t VAA07, int32_t 
                        int32_t ACF01, int32_t PrintMode, int32_t ReportFormID,
                        const std::string& BillNO, const std::string& VAI04,
                        const std::string& FAB14) {
-    return Run(UseReceipt, 3, Command,
-               PrintXML(UseReceipt, VAA07, VBL01, ACF01, PrintMode, ReportFormID, BillNO, VAI04,
-                        FAB14));
+    return Run(
+        UseReceipt, 3, Command,
+        PrintXML(UseReceipt, VAA07, VBL01, ACF01, PrintMode, ReportFormID, BillNO, VAI04, FAB14));
 }
 
 bool TQMInvoice::Cancel(bool UseReceipt, int32_t Mode, const std::string& BillNO) {
@@ -128,7 +133,8 @@ std::string TQMInvoice::NamedValue(const std::string& name) {
 }
 
 TQMInvoice& Invoice() {
-    if (!SharedInstance<TQMInvoice>()) SharedInstance<TQMInvoice>() = std::make_unique<TQMInvoice>();
+    if (!SharedInstance<TQMInvoice>())
+        SharedInstance<TQMInvoice>() = std::make_unique<TQMInvoice>();
     return *SharedInstance<TQMInvoice>();
 }
 

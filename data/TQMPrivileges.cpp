@@ -2,15 +2,14 @@
 
 #include <memory>
 
-#include "frame/shared_instance.h"
 #include "frame/TQmApplication.h"
+#include "frame/shared_instance.h"
 #include "platform/text/error.h"
 #include "platform/text/format.h"
 #include "platform/toolkit/action.h"
 
 namespace qm {
 namespace {
-
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
@@ -60,15 +59,13 @@ void TQMPrivileges::ApplyToActions(ui::ActionList& list) {
         if (trace)
             app.WriteLog(0, "权限", "设置权限节点",
                          Format("%s:%s -> %s", {Variant(action->Name()), Variant(BoolText(visible)),
-                                                 Variant(BoolText(right))}));
+                                                Variant(BoolText(right))}));
         if (visible) action->SetVisible(right);
     }
     if (!list.OnExecute) list.OnExecute = &ui::ActionList::SkipInvisible;
 }
 
-TQMPrivileges& Privileges() {
-    return ExistingInstance<TQMPrivileges>("Privileges");
-}
+TQMPrivileges& Privileges() { return ExistingInstance<TQMPrivileges>("Privileges"); }
 
 bool PrivilegesExists() { return static_cast<bool>(SharedInstance<TQMPrivileges>()); }
 

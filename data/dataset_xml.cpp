@@ -119,8 +119,8 @@ void DataSetToXML(MemTable& table, const std::vector<std::string>& field_names,
     std::vector<Field*> columns;
     for (const std::string& name : field_names)
         if (Field* f = table.FindField(name)) columns.push_back(f);
-    WriteRows(table, columns, document, path, visible_only, advance_after, max_rows,
-              as_attributes, node_name);
+    WriteRows(table, columns, document, path, visible_only, advance_after, max_rows, as_attributes,
+              node_name);
 }
 
 void AddOperInfo(IQMXMLDocument& document, TQmApplication& app) {

@@ -14,18 +14,23 @@ const char* DeclaredType(ParamType type) {
         case ParamType::Memo:
         case ParamType::FmtMemo:
         case ParamType::WideString:
-        case ParamType::WideMemo: return " VARCHAR(8000)";
+        case ParamType::WideMemo:
+            return " VARCHAR(8000)";
         case ParamType::SmallInt:
         case ParamType::Integer:
         case ParamType::Word:
-        case ParamType::LargeInt: return " Int";
+        case ParamType::LargeInt:
+            return " Int";
         case ParamType::Float:
         case ParamType::Currency:
-        case ParamType::BCD: return " numeric(18, 6)";
+        case ParamType::BCD:
+            return " numeric(18, 6)";
         case ParamType::Date:
         case ParamType::Time:
-        case ParamType::DateTime: return " Datetime";
-        default: return "";
+        case ParamType::DateTime:
+            return " Datetime";
+        default:
+            return "";
     }
 }
 
@@ -37,8 +42,10 @@ bool IsNumeric(ParamType type) {
         case ParamType::LargeInt:
         case ParamType::Float:
         case ParamType::Currency:
-        case ParamType::BCD: return true;
-        default: return false;
+        case ParamType::BCD:
+            return true;
+        default:
+            return false;
     }
 }
 

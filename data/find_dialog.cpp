@@ -45,10 +45,10 @@ void ShowFindDialog(TQmApplication& app, MemTable& table, const std::string& tit
         CheckHostCall(dialog->Execute(dataset.Get(), title), dialog.Get());
         return;
     }
-    OpenWithHandler(*dialog,
-                    MakeRef<OwningFindAdapter>(std::make_unique<MemTableFindView>(table), title,
-                                               find_proc),
-                    title);
+    OpenWithHandler(
+        *dialog,
+        MakeRef<OwningFindAdapter>(std::make_unique<MemTableFindView>(table), title, find_proc),
+        title);
 }
 
 void ShowFindDialog(TQmApplication& app, ui::GridTableView& view, const std::string& title,
@@ -56,10 +56,9 @@ void ShowFindDialog(TQmApplication& app, ui::GridTableView& view, const std::str
     ComPtr<IQMFindDialog> dialog = HostFindDialog(app);
     if (!dialog) return;
     CheckHostCall(dialog->SetFindEvent(nullptr), dialog.Get());
-    OpenWithHandler(*dialog,
-                    MakeRef<OwningFindAdapter>(std::make_unique<GridFindView>(view), title,
-                                               find_proc),
-                    title);
+    OpenWithHandler(
+        *dialog, MakeRef<OwningFindAdapter>(std::make_unique<GridFindView>(view), title, find_proc),
+        title);
 }
 
 void ShowFindDialog(TQmApplication& app, FindView& view, const std::string& title,

@@ -88,11 +88,21 @@ void TQMExtentionAdapter::Dispatch(int32_t& result, int32_t command, int32_t par
         return;
     }
     switch (command) {
-        case 0: ExecuteDefault(result, param, text); break;
-        case kCmdMenuXML: GetMenuXML(result, text); break;
-        case kCmdApplySettings: ApplySettings(result, param); break;
-        case kCmdOpenFormsXML: GetOpenFormsXML(result, text); break;
-        case kCmdQueryStatus: QueryStatus(result); break;
+        case 0:
+            ExecuteDefault(result, param, text);
+            break;
+        case kCmdMenuXML:
+            GetMenuXML(result, text);
+            break;
+        case kCmdApplySettings:
+            ApplySettings(result, param);
+            break;
+        case kCmdOpenFormsXML:
+            GetOpenFormsXML(result, text);
+            break;
+        case kCmdQueryStatus:
+            QueryStatus(result);
+            break;
         case kCmdCanClose:
             CanClose(result);
             close_allowed_ = result == kExecDone;
@@ -103,14 +113,21 @@ void TQMExtentionAdapter::Dispatch(int32_t& result, int32_t command, int32_t par
             terminating_ = true;
             Terminate(result);
             break;
-        case kCmdSetParam: service_param_ = param; break;
+        case kCmdSetParam:
+            service_param_ = param;
+            break;
         case kCmdModuleKind:
             result = kExecDone;
             text = std::to_string(module_kind_);
             break;
-        case kCmdNeedsVersionCheck: result = NeedsVersionCheck() ? 1 : 0; break;
-        case kCmdHostOption: host_option_ = param; break;
-        default: break;  // -4, -6 and below -12: not handled
+        case kCmdNeedsVersionCheck:
+            result = NeedsVersionCheck() ? 1 : 0;
+            break;
+        case kCmdHostOption:
+            host_option_ = param;
+            break;
+        default:
+            break;  // -4, -6 and below -12: not handled
     }
 }
 

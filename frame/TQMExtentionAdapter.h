@@ -48,8 +48,7 @@ public:
     virtual void GetMenuXML(int32_t& result, std::string& text);
     virtual void GetOpenFormsXML(int32_t& result, std::string& text);
     virtual void ExecuteDefault(int32_t& result, int32_t param, std::string& text);
-    virtual void ExecuteCommand(int32_t& result, int32_t command, int32_t param,
-                                std::string& text);
+    virtual void ExecuteCommand(int32_t& result, int32_t command, int32_t param, std::string& text);
     virtual void QueryStatus(int32_t& result);
     // Result 1 when no modal window is showing, else 3.
     virtual void CanClose(int32_t& result);

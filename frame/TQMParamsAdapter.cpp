@@ -47,11 +47,19 @@ Status TQMParamsAdapter::SetValue(int32_t index, const Variant& value) {
     return Guarded(&last_error_, [&] {
         IQMParamInfo& item = At(index);
         switch (value.Type()) {
-            case VarType::Integer: item.Kind = kParamInteger; break;
+            case VarType::Integer:
+                item.Kind = kParamInteger;
+                break;
             case VarType::Float:
-            case VarType::Currency: item.Kind = kParamFloat; break;
-            case VarType::Int64: item.Kind = kParamInt64; break;
-            default: item.Kind = kParamText; break;
+            case VarType::Currency:
+                item.Kind = kParamFloat;
+                break;
+            case VarType::Int64:
+                item.Kind = kParamInt64;
+                break;
+            default:
+                item.Kind = kParamText;
+                break;
         }
         item.Value = value.AsText();
     });
@@ -71,9 +79,15 @@ Status TQMParamsAdapter::FormatText(std::string& text, bool& ok) {
                     args.emplace_back(static_cast<int32_t>(v));
                     break;
                 }
-                case kParamFloat: args.emplace_back(ParseFloat(item.Value)); break;
-                case kParamInt64: args.emplace_back(ParseInteger(item.Value)); break;
-                default: args.emplace_back(item.Value); break;
+                case kParamFloat:
+                    args.emplace_back(ParseFloat(item.Value));
+                    break;
+                case kParamInt64:
+                    args.emplace_back(ParseInteger(item.Value));
+                    break;
+                default:
+                    args.emplace_back(item.Value);
+                    break;
             }
         }
         text = Format(text, args);
@@ -85,9 +99,12 @@ Status TQMParamsAdapter::FormatText(std::string& text, bool& ok) {
 
 Variant FormatArgToVariant(const Variant& arg) {
     switch (arg.Type()) {
-        case VarType::Null: return Variant(std::string());
-        case VarType::Currency: return Variant(arg.AsText());
-        default: return arg;
+        case VarType::Null:
+            return Variant(std::string());
+        case VarType::Currency:
+            return Variant(arg.AsText());
+        default:
+            return arg;
     }
 }
 

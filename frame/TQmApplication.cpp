@@ -184,8 +184,8 @@ void TQmApplication::ReadParameter(int32_t product_no, int32_t program_no, int32
 }
 
 void TQmApplication::SaveParameter(int32_t product_no, int32_t program_no, int32_t param_no,
-                                   int32_t scope, const std::string& value,
-                                   const std::string& name, const std::string& description) {
+                                   int32_t scope, const std::string& value, const std::string& name,
+                                   const std::string& description) {
     if (!library_) throw Error("配置信息操作失败.");
     bool saved = false;
     Status s = library_->SaveParameter(product_no, program_no, param_no, scope, value, name,
@@ -429,8 +429,8 @@ std::string TQmApplication::GetHostMAC() {
 // --- User interface services ---
 
 int32_t TQmApplication::ShowHostMessage(const std::string& text, const std::string& caption,
-                                        int32_t flags, int32_t pass_through1,
-                                        int32_t pass_through2, Handle owner) {
+                                        int32_t flags, int32_t pass_through1, int32_t pass_through2,
+                                        Handle owner) {
     if (!host_) return 0;
     IQMMsgInfo info;
     if (owner == 0 && ui::Application::Exists() && ui::App().ActiveForm())
@@ -451,8 +451,8 @@ int32_t TQmApplication::HostMessageBox(const std::string& text, int32_t flags) {
     return ShowHostMessage(text, GetSystemInfo().AppTitle, flags);
 }
 
-bool TQmApplication::InputQuery(const std::string& caption, const std::string& prompt,
-                                bool masked, std::string& value) {
+bool TQmApplication::InputQuery(const std::string& caption, const std::string& prompt, bool masked,
+                                std::string& value) {
     if (!host_) return false;
     CheckHostCall(host_->SetOption(kOptionMaskedInput, masked ? 1 : 0), host_.Get());
     bool accepted = false;
@@ -505,7 +505,9 @@ void TQmApplication::HandleException(const std::exception& e) {
         std::string message = error ? error->Message() : std::string(e.what());
         WriteLog(5, error ? error->ClassName() : "Exception", "未知异常", message);
         if (message.find("灾难性故障") != std::string::npos)
-            message = "系统参数设置错误，请偿试重新启动系统。如果问题仍存在，请联系管理员解决或与软件开发商联系。";
+            message =
+                "系统参数设置错误，请偿试重新启动系统。如果问题仍存在，请联系管理员解决或与软件开发"
+                "商联系。";
         HostMessageBox(message, kMbIconError);
     } catch (...) {
         // The last-resort handler has nowhere further to report to.

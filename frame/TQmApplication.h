@@ -26,8 +26,8 @@ inline constexpr int kStageCloseAll = 2;  // the host's close query succeeded
 
 // Date and number formats of the module, fixed whatever the workstation's regional settings.
 struct QmFormatSettings {
-    std::string CurrencySymbol;        // none
-    std::string ThousandSeparator;     // none
+    std::string CurrencySymbol;     // none
+    std::string ThousandSeparator;  // none
     int CurrencyDecimals = 6;
     char DecimalSeparator = '.';
     char DateSeparator = '-';
@@ -176,8 +176,7 @@ public:
     // Shows the host's message box; answers the button (0 without a host). An owner of 0 is
     // replaced by the active window of the application.
     int32_t ShowHostMessage(const std::string& text, const std::string& caption, int32_t flags,
-                            int32_t pass_through1 = 0, int32_t pass_through2 = 0,
-                            Handle owner = 0);
+                            int32_t pass_through1 = 0, int32_t pass_through2 = 0, Handle owner = 0);
     // ShowHostMessage with the host application's title as caption.
     int32_t HostMessageBox(const std::string& text, int32_t flags);
     // The host's input box; the masking option is set for the call and reset to 0 afterwards,

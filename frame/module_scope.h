@@ -19,8 +19,8 @@ public:
     struct Options {
         ComPtr<IQmApplication> host{};             // none: a module without a host
         std::string module_name{};                 // empty: the name at library load
-        LibraryApplicationInfo library_app{};        // what the host's application object says
-        std::vector<LifecycleHandler> handlers{};    // registered before the start
+        LibraryApplicationInfo library_app{};      // what the host's application object says
+        std::vector<LifecycleHandler> handlers{};  // registered before the start
         bool initialize = true;                    // run the start (lifecycle stage 0) now
         TQmApplication* app = nullptr;             // none: the module's one wrapper
     };

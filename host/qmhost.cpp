@@ -7,14 +7,13 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
-
 #include <nlohmann/json.hpp>
 
 #include "host/automation/automation.h"
 #include "host/automation/console_commands.h"
+#include "host/automation/interactive_platform.h"
 #include "host/services/host_session.h"
 #include "host/windows/host_windows.h"
-#include "host/automation/interactive_platform.h"
 #include "platform/text/strings.h"
 #include "platform/toolkit/application.h"
 
@@ -47,19 +46,26 @@ Arguments Parse(int argc, char** argv) {
     Arguments args;
     args.options.ProgramDir = qm::host::ProgramDir();
     args.options.DataDir = qm::host::DefaultDataDir();
-    args.options.ModulePath = (std::filesystem::path(args.options.ProgramDir) / "libqmpatient.so").string();
+    args.options.ModulePath =
+        (std::filesystem::path(args.options.ProgramDir) / "libqmpatient.so").string();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) throw std::runtime_error(a + " needs a value");
             return argv[++i];
         };
-        if (a == "--automation") args.automation = true;
-        else if (a == "--help" || a == "-h") args.help = true;
-        else if (a == "--data") args.options.DataDir = value();
-        else if (a == "--module") args.options.ModulePath = value();
-        else if (a == "--no-demo") args.options.DemoData = false;
-        else throw std::runtime_error("unknown argument " + a);
+        if (a == "--automation")
+            args.automation = true;
+        else if (a == "--help" || a == "-h")
+            args.help = true;
+        else if (a == "--data")
+            args.options.DataDir = value();
+        else if (a == "--module")
+            args.options.ModulePath = value();
+        else if (a == "--no-demo")
+            args.options.DemoData = false;
+        else
+            throw std::runtime_error("unknown argument " + a);
     }
     return args;
 }
@@ -89,8 +95,10 @@ int main(int argc, char** argv) {
         qm::host::AutomationProtocol protocol(session);
 
         auto write = [&](const json& answer) {
-            if (args.automation) std::cout << qm::host::AnswerLine(answer) << '\n';
-            else std::cout << qm::host::ConsoleText(answer);
+            if (args.automation)
+                std::cout << qm::host::AnswerLine(answer) << '\n';
+            else
+                std::cout << qm::host::ConsoleText(answer);
             std::cout.flush();
         };
         auto translate = [&](const std::string& line) -> json {
@@ -108,7 +116,8 @@ int main(int argc, char** argv) {
 
         session.LoadModule();
         if (args.automation) {
-            write({{"event", "ready"}, {"module", args.options.ModulePath},
+            write({{"event", "ready"},
+                   {"module", args.options.ModulePath},
                    {"database", session.DatabasePath()}});
         } else {
             std::cout << "qmhost: " << session.DatabasePath() << '\n'

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <sstream>
 
+#include "data/TCoreDM.h"
 #include "platform/text/error.h"
 #include "platform/toolkit/application.h"
-#include "data/TCoreDM.h"
 #include "ui/TDForm.h"
 #include "ui/TQmForm.h"
 
@@ -106,11 +106,20 @@ void TCasePackage::ApplySettings(int32_t& result, int32_t kind) {
     }
     auto run = [&](int32_t step) {
         switch (step) {
-            case 1: ApplyFonts(); break;
-            case 2: CoreDM().ApplyButtonStyle(App().GetConfigInfo().StyleIndex); break;
-            case 9: ApplyInputMethodToAll(); break;
-            case 10: Reconnect(); break;
-            default: break;  // 3: nothing
+            case 1:
+                ApplyFonts();
+                break;
+            case 2:
+                CoreDM().ApplyButtonStyle(App().GetConfigInfo().StyleIndex);
+                break;
+            case 9:
+                ApplyInputMethodToAll();
+                break;
+            case 10:
+                Reconnect();
+                break;
+            default:
+                break;  // 3: nothing
         }
     };
     if (kind <= 0) {
@@ -136,7 +145,8 @@ void TCasePackage::GetMenuXML(int32_t& result, std::string& text) {
         if (!reg.InMenu && reg.Cmd != kSeparatorCmd) continue;
         ComPtr<IQMXMLNode> item = AppendItem(*doc, *root);
         SetAttribute(*doc, *item, "ID", std::to_string(reg.Cmd));
-        SetAttribute(*doc, *item, "FormClass", reg.FormClass ? reg.FormClass->ClassName : "Separator");
+        SetAttribute(*doc, *item, "FormClass",
+                     reg.FormClass ? reg.FormClass->ClassName : "Separator");
         SetAttribute(*doc, *item, "Caption", reg.Caption);
         Check(item->SetText(reg.MenuText), doc.Get());
     }

@@ -23,10 +23,10 @@ inline constexpr uint16_t kSeparatorCmd = 65535;
 struct TDllRegFormClass {
     uint16_t Cmd = 0;
     const qm::FormClass* FormClass = nullptr;  // none for a separator
-    std::string Caption;                   // the host menu's caption
-    bool InMenu = false;                   // listed in the menu description
-    std::string MenuText;                  // text content of the menu item
-    int32_t Tag = 0;                       // free value (SetCommandTag)
+    std::string Caption;                       // the host menu's caption
+    bool InMenu = false;                       // listed in the menu description
+    std::string MenuText;                      // text content of the menu item
+    int32_t Tag = 0;                           // free value (SetCommandTag)
 };
 
 class TCasePackage : public TQMExtentionAdapter, public IOpenFormRegistry {

@@ -29,7 +29,8 @@ void StartModule(TQmApplication& app) {
         if (!ui::Application::Exists())
             return caption.empty() ? QmApplication().HostMessageBox(text, flags)
                                    : QmApplication().ShowHostMessage(text, caption, flags);
-        return static_cast<int>(caption.empty() ? MsgBox(text, flags) : MsgBox(text, caption, flags));
+        return static_cast<int>(caption.empty() ? MsgBox(text, flags)
+                                                : MsgBox(text, caption, flags));
     });
     app.RegisterLifecycleHandler(QmResLifecycle);
     app.RegisterLifecycleHandler(CoreDMLifecycle);

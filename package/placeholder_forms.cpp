@@ -30,11 +30,15 @@ protected:
     void LoadDesign() override {
         SetCaption(caption_);
         SetClientSize(400, 240);
-        ui::Button::Add(*this, {.name = "btn_OK", .caption = "确定", .modal_result = ui::mr::Ok,
+        ui::Button::Add(*this, {.name = "btn_OK",
+                                .caption = "确定",
+                                .modal_result = ui::mr::Ok,
                                 .is_default = true,
                                 .bounds = ui::Rect::FromSize(230, 206, 75, 25)});
-        ui::Button::Add(*this, {.name = "btn_Cancel", .caption = "取消",
-                                .modal_result = ui::mr::Cancel, .cancel = true,
+        ui::Button::Add(*this, {.name = "btn_Cancel",
+                                .caption = "取消",
+                                .modal_result = ui::mr::Cancel,
+                                .cancel = true,
                                 .bounds = ui::Rect::FromSize(313, 206, 75, 25)});
     }
 
@@ -47,11 +51,14 @@ private:
 const FormClass& FormClassOrPlaceholder(const std::string& class_name, FormKind kind,
                                         const std::string& caption) {
     if (const FormClass* registered = FindFormClass(class_name)) return *registered;
-    FormClass placeholder{class_name, [class_name, kind, caption](ui::Component* owner) -> TQmForm& {
-        if (kind == FormKind::Dialog)
-            return ui::Form::Make<PlaceholderDialog>(owner, class_name, caption);
-        return ui::Form::Make<PlaceholderChild>(owner, class_name, caption);
-    }, true};
+    FormClass placeholder{class_name,
+                          [class_name, kind, caption](ui::Component* owner) -> TQmForm& {
+                              if (kind == FormKind::Dialog)
+                                  return ui::Form::Make<PlaceholderDialog>(owner, class_name,
+                                                                           caption);
+                              return ui::Form::Make<PlaceholderChild>(owner, class_name, caption);
+                          },
+                          true};
     return RegisterFormClass(std::move(placeholder));
 }
 

@@ -29,7 +29,7 @@ inline constexpr int kTabOutpatients = 3;
 inline constexpr int kTabObservation = 4;
 
 class TFrmQMPatient_VAA1 : public TCForm {
-  public:
+public:
     explicit TFrmQMPatient_VAA1(ui::Component* owner);
     ~TFrmQMPatient_VAA1() override;
 
@@ -78,13 +78,13 @@ class TFrmQMPatient_VAA1 : public TCForm {
     ui::BarButton *Btn_Refresh = nullptr, *Btn_Close = nullptr, *btn_InHos = nullptr,
                   *btn_CancelStop = nullptr;
 
-  protected:
+protected:
     void LoadDesign() override;
     // Without the right to the program the window raises "[user]:没有权限操作[caption]." and
     // does not open; otherwise the actions the user holds no right to are hidden.
     void ProgramChanged() override;
 
-  private:
+private:
     void LoadTables();
     void CreateGrid();
     void CreateWardTree();

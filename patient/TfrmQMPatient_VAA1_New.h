@@ -20,7 +20,7 @@
 namespace qm {
 
 class TfrmQMPatient_VAA1_New : public TDForm {
-  public:
+public:
     explicit TfrmQMPatient_VAA1_New(ui::Component* owner);
     ~TfrmQMPatient_VAA1_New() override;
 
@@ -70,11 +70,11 @@ class TfrmQMPatient_VAA1_New : public TDForm {
     ui::BarButton *btn_ShowAll = nullptr, *btn_ShowMust = nullptr, *btn_CursorAll = nullptr,
                   *btn_CursorMust = nullptr, *btn_ReadCard = nullptr;
 
-  protected:
+protected:
     void LoadDesign() override;
     void DoClose(ui::CloseAction& action) override;
 
-  private:
+private:
     void LoadLookups();
     void CreateRows();
     void CreateCommands();

@@ -32,7 +32,6 @@ void TCForm::FormShown() {
     }
 }
 
-
 void TCForm::WndProc(ui::Message& message) {
     switch (message.msg) {
         case ui::msgs::Activate:
@@ -51,7 +50,8 @@ void TCForm::WndProc(ui::Message& message) {
             }
             TQmForm::WndProc(message);
             return;
-        default: TQmForm::WndProc(message);
+        default:
+            TQmForm::WndProc(message);
     }
 }
 

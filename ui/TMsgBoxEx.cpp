@@ -29,12 +29,18 @@ int IconGroup(int flags) {
 
 std::vector<int> ButtonKinds(int button_set, bool no_buttons) {
     switch (button_set) {
-        case 1: return {kOk, kCancel};
-        case 2: return {kAbort, kRetry, kIgnore};
-        case 3: return {kYes, kNo, kCancel};
-        case 4: return {kYes, kNo};
-        case 5: return {kRetry, kCancel};
-        default: return no_buttons ? std::vector<int>{} : std::vector<int>{kOk};
+        case 1:
+            return {kOk, kCancel};
+        case 2:
+            return {kAbort, kRetry, kIgnore};
+        case 3:
+            return {kYes, kNo, kCancel};
+        case 4:
+            return {kYes, kNo};
+        case 5:
+            return {kRetry, kCancel};
+        default:
+            return no_buttons ? std::vector<int>{} : std::vector<int>{kOk};
     }
 }
 
@@ -122,11 +128,21 @@ void TMsgBoxEx::SetFlags(int flags) {
 void TMsgBoxEx::ChooseIcon(int group) {
     const int size = ui::App().GetScreen().Metrics().icon_size;
     switch (group) {
-        case 16: icon_image_->SetPicture(TQmGraphic::Stock("error", size)); break;
-        case 32: icon_image_->SetPicture(TQmGraphic::Stock("question", size)); break;
-        case 48: icon_image_->SetPicture(TQmGraphic::Stock("warning", size)); break;
-        case 64: icon_image_->SetPicture(TQmGraphic::Stock("information", size)); break;
-        default: icon_image_->SetPicture(ApplicationIcon()); break;
+        case 16:
+            icon_image_->SetPicture(TQmGraphic::Stock("error", size));
+            break;
+        case 32:
+            icon_image_->SetPicture(TQmGraphic::Stock("question", size));
+            break;
+        case 48:
+            icon_image_->SetPicture(TQmGraphic::Stock("warning", size));
+            break;
+        case 64:
+            icon_image_->SetPicture(TQmGraphic::Stock("information", size));
+            break;
+        default:
+            icon_image_->SetPicture(ApplicationIcon());
+            break;
     }
 }
 
@@ -197,7 +213,8 @@ void TMsgBoxEx::Relayout() {
             buttons_.front()->SetBounds(client_width - 90, top, kMsgBoxButtonWidth,
                                         kMsgBoxButtonHeight);
         const int memo_top = client_height - button_area_height_;
-        detail_memo_->SetBounds(ui::Rect{15, memo_top, client_width - 15, memo_top + detail_height_});
+        detail_memo_->SetBounds(
+            ui::Rect{15, memo_top, client_width - 15, memo_top + detail_height_});
     }
 }
 
@@ -249,7 +266,8 @@ std::optional<ui::MessageBoxContent> TMsgBoxEx::AsMessageBox() const {
     box.caption = Caption();
     box.detail = detail_;
     box.flags = flags_;
-    for (const ui::Button* b : buttons_) box.buttons.emplace_back(b->Caption(), b->GetModalResult());
+    for (const ui::Button* b : buttons_)
+        box.buttons.emplace_back(b->Caption(), b->GetModalResult());
     return box;
 }
 

@@ -21,7 +21,7 @@ struct TMsgBoxButtonKind {
     ui::ModalResult Result;
 };
 inline constexpr TMsgBoxButtonKind kMsgBoxButtonKinds[] = {
-    {"是(&Y)", ui::mr::Yes},    {"否(&N)", ui::mr::No},     {"确定(&O)", ui::mr::Ok},
+    {"是(&Y)", ui::mr::Yes},      {"否(&N)", ui::mr::No},      {"确定(&O)", ui::mr::Ok},
     {"取消(&C)", ui::mr::Cancel}, {"终止(&A)", ui::mr::Abort}, {"重试(&R)", ui::mr::Retry},
     {"忽略(&I)", ui::mr::Ignore},
 };

@@ -115,7 +115,8 @@ ui::ModalResult TQmForm::ShowModalLocal() {
             other->Enabled())
             ui::App().ActivateForm(other);
     }
-    if (QmApplication().Terminated() || (result == ui::mr::None && closed_)) result = ui::mr::Cancel;
+    if (QmApplication().Terminated() || (result == ui::mr::None && closed_))
+        result = ui::mr::Cancel;
     return result;
 }
 

@@ -73,7 +73,7 @@ private:
     int32_t icon_no_ = 0;
     TQmGraphic window_icon_;
     bool local_modal_ = false;
-    std::vector<ui::Form*> local_disabled_;  // windows the local loop keeps enabled
+    std::vector<ui::Form*> local_disabled_;    // windows the local loop keeps enabled
     ui::Form* active_at_local_end_ = nullptr;  // another window active when the local loop ended
 };
 

@@ -13,8 +13,8 @@ enum class TGraphicKind { None, Icon, Bitmap };
 
 struct TQmGraphic {
     TGraphicKind Kind = TGraphicKind::None;
-    std::string Name;   // resource name ("I1100") or the name of a stock picture ("error")
-    std::string Data;   // the resource's bytes; empty for stock pictures
+    std::string Name;  // resource name ("I1100") or the name of a stock picture ("error")
+    std::string Data;  // the resource's bytes; empty for stock pictures
     int Width = 0;
     int Height = 0;
     Handle IconHandle = 0;  // a handle of its own once loaded (window notices carry it)

@@ -32,8 +32,10 @@ bool IsIconData(const std::string& data) {
 // The size of a bitmap file, or of a bitmap resource (the info header without the file header).
 bool BitmapSize(const std::string& data, int& width, int& height) {
     size_t header = 0;
-    if (data.size() >= 26 && data.compare(0, 2, "BM") == 0) header = 14;
-    else if (data.size() < 12 || ReadLE(data, 0, 4) < 12) return false;
+    if (data.size() >= 26 && data.compare(0, 2, "BM") == 0)
+        header = 14;
+    else if (data.size() < 12 || ReadLE(data, 0, 4) < 12)
+        return false;
     if (data.size() < header + 12) return false;
     width = static_cast<int32_t>(ReadLE(data, header + 4, 4));
     // Bottom-up bitmaps store a positive height, top-down ones a negative one.
@@ -58,7 +60,8 @@ TQmRes::TQmRes() {
 
 bool TQmRes::FindResource(const char* type, const std::string& name, std::string& data) const {
     if (resource_module_ == 0) return false;
-    ComPtr<IQMResources> resources = ComPtr<IQMLibrary2>(QmApplication().Library()).As<IQMResources>();
+    ComPtr<IQMResources> resources =
+        ComPtr<IQMLibrary2>(QmApplication().Library()).As<IQMResources>();
     if (!resources) return false;
     bool found = false;
     if (Failed(resources->FindResource(resource_module_, type, name, data, found))) return false;
@@ -88,11 +91,13 @@ bool TQmRes::LoadGraphic(TQmGraphic& graphic, const std::string& resource_name, 
                 graphic.Height = height;
                 break;
             }
-            case TGraphicKind::None: return false;
+            case TGraphicKind::None:
+                return false;
         }
         graphic.Name = resource_name;
         graphic.Data = std::move(data);
-        graphic.IconHandle = ui::Application::Exists() ? static_cast<Handle>(ui::App().NewHandle()) : 0;
+        graphic.IconHandle =
+            ui::Application::Exists() ? static_cast<Handle>(ui::App().NewHandle()) : 0;
         return true;
     } catch (...) {
         return false;
@@ -116,7 +121,8 @@ std::optional<TQmCursor> TQmRes::LoadCursor(const std::string& name, bool animat
             std::filesystem::path(app.GetPathInfo().WorkFolder) / "Busy.ani";
         {
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            if (!out.write(data.data(), static_cast<std::streamsize>(data.size()))) return std::nullopt;
+            if (!out.write(data.data(), static_cast<std::streamsize>(data.size())))
+                return std::nullopt;
         }
         std::ifstream in(file, std::ios::binary);
         std::ostringstream loaded;
@@ -151,8 +157,10 @@ void TQmRes::FillImageList(ui::ImageList& list, const std::vector<int32_t>& numb
 TQmRes* QmRes() { return g_qm_res.get(); }
 
 void QmResLifecycle(int stage) {
-    if (stage == kStageCreate && !g_qm_res) g_qm_res = std::make_unique<TQmRes>();
-    else if (stage == kStageFree) g_qm_res.reset();
+    if (stage == kStageCreate && !g_qm_res)
+        g_qm_res = std::make_unique<TQmRes>();
+    else if (stage == kStageFree)
+        g_qm_res.reset();
 }
 
 }  // namespace qm

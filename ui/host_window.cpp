@@ -9,7 +9,8 @@ namespace {
 
 ui::WinControl* FindIn(ui::WinControl& control, Handle handle) {
     // Asking for a handle allocates one; a control that never had one is not the one sought.
-    if (control.HandleAllocated() && static_cast<Handle>(control.Handle()) == handle) return &control;
+    if (control.HandleAllocated() && static_cast<Handle>(control.Handle()) == handle)
+        return &control;
     for (ui::Control* child : control.Controls()) {
         if (auto* w = dynamic_cast<ui::WinControl*>(child)) {
             if (ui::WinControl* found = FindIn(*w, handle)) return found;

@@ -8,10 +8,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "bench/common/ratio.h"
 #include "data/dataset_xml.h"
@@ -112,7 +111,9 @@ void DirectDocument(qm::MemTable& table, pugi::xml_document& doc) {
                     break;
                 }
                 case qm::FieldType::String:
-                case qm::FieldType::Memo: out = value.Get<std::string>().c_str(); break;
+                case qm::FieldType::Memo:
+                    out = value.Get<std::string>().c_str();
+                    break;
                 default:
                     text = value.AsText();
                     out = text.c_str();

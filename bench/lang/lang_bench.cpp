@@ -70,8 +70,8 @@ void BM_WubiInitials(benchmark::State& state) {
 
 void BM_TransliterateEachName(benchmark::State& state) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createInstance(
-        "Han-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+    std::unique_ptr<icu::Transliterator> t(
+        icu::Transliterator::createInstance("Han-Latin; Latin-ASCII", UTRANS_FORWARD, status));
     for (auto _ : state) {
         for (const auto& name : Names()) {
             icu::UnicodeString text = icu::UnicodeString::fromUTF8(name);
@@ -117,7 +117,6 @@ int main(int argc, char** argv) {
                              "BM_TransliterateEachName");
     qm::bench::RegisterRatio("wubi_initials_vs_transliteration", "BM_WubiInitials",
                              "BM_TransliterateEachName");
-    qm::bench::RegisterRatio("money_capital_vs_fixed_text", "BM_MoneyCapital",
-                             "BM_MoneyFixedText");
+    qm::bench::RegisterRatio("money_capital_vs_fixed_text", "BM_MoneyCapital", "BM_MoneyFixedText");
     return qm::bench::Main(argc, argv);
 }

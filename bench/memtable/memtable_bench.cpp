@@ -20,7 +20,8 @@ constexpr int kRows = 100000;
 constexpr int kColumns = 30;
 
 const char* const kQuickSearch =
-    " (VAA04 like '%12%' or VAA05 like '%12%' or ABBRP like '%12%' or ABBRW like '%12%') and VAE44 = 0";
+    " (VAA04 like '%12%' or VAA05 like '%12%' or ABBRP like '%12%' or ABBRW like '%12%') and VAE44 "
+    "= 0";
 
 std::vector<std::string> Characters(const std::string& text) {
     std::vector<std::string> out;
@@ -45,27 +46,29 @@ Ward& Data() {
             FieldType type;
             int size;
         } columns[kColumns] = {
-            {"VAA01", FieldType::Integer, 0},   {"VAA04", FieldType::String, 20},
-            {"VAA05", FieldType::String, 64},   {"ABBRP", FieldType::String, 10},
-            {"ABBRW", FieldType::String, 10},   {"VAE44", FieldType::Integer, 0},
-            {"BCK01C", FieldType::Integer, 0},  {"VAA12", FieldType::Date, 0},
-            {"VAE11", FieldType::DateTime, 0},  {"VBM04", FieldType::Currency, 0},
-            {"VBM05", FieldType::Currency, 0},  {"VAE91", FieldType::Float, 0},
-            {"VAE89", FieldType::Float, 0},     {"ABW01", FieldType::String, 2},
-            {"VAA15", FieldType::String, 18},   {"VAE63", FieldType::String, 20},
-            {"VAA33", FieldType::String, 100},  {"BAQ03", FieldType::String, 64},
-            {"VAE19", FieldType::SmallInt, 0},  {"BCK01A", FieldType::Integer, 0},
-            {"BDP02", FieldType::String, 20},   {"ABC02", FieldType::String, 20},
-            {"VAA02", FieldType::String, 20},   {"IAK05", FieldType::String, 50},
-            {"VAE46", FieldType::Integer, 0},   {"AAU02", FieldType::String, 4},
-            {"VAE88", FieldType::Date, 0},      {"VAA61", FieldType::Boolean, 0},
-            {"ROWNR", FieldType::Integer, 0},   {"VAE83", FieldType::Memo, 0},
+            {"VAA01", FieldType::Integer, 0},  {"VAA04", FieldType::String, 20},
+            {"VAA05", FieldType::String, 64},  {"ABBRP", FieldType::String, 10},
+            {"ABBRW", FieldType::String, 10},  {"VAE44", FieldType::Integer, 0},
+            {"BCK01C", FieldType::Integer, 0}, {"VAA12", FieldType::Date, 0},
+            {"VAE11", FieldType::DateTime, 0}, {"VBM04", FieldType::Currency, 0},
+            {"VBM05", FieldType::Currency, 0}, {"VAE91", FieldType::Float, 0},
+            {"VAE89", FieldType::Float, 0},    {"ABW01", FieldType::String, 2},
+            {"VAA15", FieldType::String, 18},  {"VAE63", FieldType::String, 20},
+            {"VAA33", FieldType::String, 100}, {"BAQ03", FieldType::String, 64},
+            {"VAE19", FieldType::SmallInt, 0}, {"BCK01A", FieldType::Integer, 0},
+            {"BDP02", FieldType::String, 20},  {"ABC02", FieldType::String, 20},
+            {"VAA02", FieldType::String, 20},  {"IAK05", FieldType::String, 50},
+            {"VAE46", FieldType::Integer, 0},  {"AAU02", FieldType::String, 4},
+            {"VAE88", FieldType::Date, 0},     {"VAA61", FieldType::Boolean, 0},
+            {"ROWNR", FieldType::Integer, 0},  {"VAE83", FieldType::Memo, 0},
         };
         for (const auto& c : columns) t.AddField(c.name, c.type, c.size);
         t.Open();
 
-        const auto surnames = Characters("王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹");
-        const auto given = Characters("伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超兰霞平刚桂华建国文辉玉萍红");
+        const auto surnames =
+            Characters("王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹");
+        const auto given =
+            Characters("伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超兰霞平刚桂华建国文辉玉萍红");
         const auto places = Characters("东西南北中山河湖海江城区县镇街路号楼室村");
         const char* classes[] = {"普通", "医保", "农合", "公费医疗"};
         const char* fees[] = {"自费", "职工医保", "居民医保"};
@@ -110,8 +113,10 @@ Ward& Data() {
             t.SetCellInteger(6, 1 + pick(40));
             t.SetCellDateTime(7, qm::DateTime(10000.0 + pick(36500)));
             t.SetCellDateTime(8, qm::DateTime(43000.0 + pick(3000) + pick(86400) / 86400.0));
-            t.SetCellCurrency(9, qm::Currency::FromScaled(static_cast<int64_t>(pick(1000000)) * 100));
-            t.SetCellCurrency(10, qm::Currency::FromScaled(static_cast<int64_t>(pick(2000000)) * 100));
+            t.SetCellCurrency(9,
+                              qm::Currency::FromScaled(static_cast<int64_t>(pick(1000000)) * 100));
+            t.SetCellCurrency(10,
+                              qm::Currency::FromScaled(static_cast<int64_t>(pick(2000000)) * 100));
             t.SetCellFloat(11, 150 + pick(450) / 10.0);
             t.SetCellFloat(12, 40 + pick(800) / 10.0);
             t.SetCellText(13, pick(2) ? "1" : "2");
@@ -138,7 +143,9 @@ Ward& Data() {
     return *ward;
 }
 
-bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
 
 void BM_QuickSearchFilter(benchmark::State& state) {
     Ward& w = Data();
@@ -160,8 +167,8 @@ void BM_QuickSearchLoop(benchmark::State& state) {
     for (auto _ : state) {
         kept.clear();
         for (size_t i = 0; i < w.vaa04.size(); ++i) {
-            if ((Contains(w.vaa04[i], "12") || Contains(w.vaa05[i], "12") || Contains(w.abbrp[i], "12") ||
-                 Contains(w.abbrw[i], "12")) &&
+            if ((Contains(w.vaa04[i], "12") || Contains(w.vaa05[i], "12") ||
+                 Contains(w.abbrp[i], "12") || Contains(w.abbrw[i], "12")) &&
                 w.vae44[i] == 0)
                 kept.push_back(static_cast<uint32_t>(i));
         }
@@ -183,7 +190,8 @@ void BM_SortInteger(benchmark::State& state) {
 void BM_SortPairs(benchmark::State& state) {
     Ward& w = Data();
     std::vector<std::pair<int, uint32_t>> pristine;
-    for (size_t i = 0; i < w.rownr.size(); ++i) pristine.emplace_back(w.rownr[i], static_cast<uint32_t>(i));
+    for (size_t i = 0; i < w.rownr.size(); ++i)
+        pristine.emplace_back(w.rownr[i], static_cast<uint32_t>(i));
     std::vector<std::pair<int, uint32_t>> pairs;
     for (auto _ : state) {
         state.PauseTiming();

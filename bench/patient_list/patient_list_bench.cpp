@@ -73,11 +73,11 @@ const char* const kFill[] = {
 };
 
 // The list's columns, in order.
-const char* const kColumns[] = {
-    "VAA01", "VAE44", "VAA04", "VAA03", "VAA05", "ABW01", "VAA10",  "BDP02",  "ABC02",
-    "ABJ01", "IAK05", "IAA01", "InWard", "InDept", "BCQ04", "VAE11", "ABK02",  "VAE19",
-    "VAA12", "ACC02", "ABQ02", "VAA31", "VAA38", "AAT02", "ACM02", "VAA15",  "VAA34",
-    "VAA33", "BDX02", "VAA47", "VAA75", "VAE26", "VAA64", "VAC46", "VAE83"};
+const char* const kColumns[] = {"VAA01", "VAE44", "VAA04", "VAA03", "VAA05", "ABW01",  "VAA10",
+                                "BDP02", "ABC02", "ABJ01", "IAK05", "IAA01", "InWard", "InDept",
+                                "BCQ04", "VAE11", "ABK02", "VAE19", "VAA12", "ACC02",  "ABQ02",
+                                "VAA31", "VAA38", "AAT02", "ACM02", "VAA15", "VAA34",  "VAA33",
+                                "BDX02", "VAA47", "VAA75", "VAE26", "VAA64", "VAC46",  "VAE83"};
 
 struct Database {
     ~Database() {
@@ -133,7 +133,8 @@ void BM_PatientListLoad(benchmark::State& state) {
     sex.SetListSource(&sex_source);
     sex.SetKeyFieldNames("ABW01");
     sex.SetListFieldNames("ABW02");
-    auto& count = view.AddFooterSummary(view.ColumnByField("VAA04"), qm::ui::SummaryKind::Count, "0位");
+    auto& count =
+        view.AddFooterSummary(view.ColumnByField("VAA04"), qm::ui::SummaryKind::Count, "0位");
 
     for (auto _ : state) {
         Load(db, data.list_sql, patients);

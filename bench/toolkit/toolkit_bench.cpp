@@ -36,14 +36,16 @@ Stays& Data() {
         t.AddField("VAA10", qm::FieldType::Integer);
         t.AddField("VBL13", qm::FieldType::Currency);
         t.Open();
-        const char* wards[] = {"内科一病区", "内科二病区", "外科一病区", "外科二病区", "儿科", "妇产科", "骨科", "眼科"};
+        const char* wards[] = {"内科一病区", "内科二病区", "外科一病区", "外科二病区",
+                               "儿科",       "妇产科",     "骨科",       "眼科"};
         const char* names = "王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹";
         std::mt19937 rng(20240308);
         t.BeginBulkLoad(kRows);
         for (int i = 0; i < kRows; ++i) {
             t.AppendRow();
             t.SetCellInteger(0, i + 1);
-            std::string name = std::string(names + 3 * (rng() % 30), 3) + std::string(names + 3 * (rng() % 30), 3);
+            std::string name =
+                std::string(names + 3 * (rng() % 30), 3) + std::string(names + 3 * (rng() % 30), 3);
             t.SetCellText(1, name);
             t.SetCellText(2, wards[rng() % 8]);
             t.SetCellInteger(3, 1 + rng() % 100);
@@ -108,12 +110,13 @@ void BM_HandWritten(benchmark::State& state) {
         }
         qm::Currency total;
         for (int i = 0; i < n; ++i) total += amount.ValueAt(i).AsCurrency();
-        std::string footer = qm::FormatNumber("共有:0条", n) + qm::FormatNumber("0.00", total.ToDouble());
+        std::string footer =
+            qm::FormatNumber("共有:0条", n) + qm::FormatNumber("0.00", total.ToDouble());
         std::vector<std::vector<std::string>> page;
         for (int i = 0; i < kPage && i < n; ++i) {
             int r = order[static_cast<size_t>(i)];
-            page.push_back({id.DisplayTextAt(r), name.DisplayTextAt(r), ward.DisplayTextAt(r), age.DisplayTextAt(r),
-                            amount.DisplayTextAt(r)});
+            page.push_back({id.DisplayTextAt(r), name.DisplayTextAt(r), ward.DisplayTextAt(r),
+                            age.DisplayTextAt(r), amount.DisplayTextAt(r)});
         }
         benchmark::DoNotOptimize(group_starts);
         benchmark::DoNotOptimize(footer);

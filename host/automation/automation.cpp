@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <nlohmann/json.hpp>
 
 #include "host/automation/operations.h"
@@ -57,8 +56,12 @@ json AutomationProtocol::Dispatch(const std::string& op, const json& message) {
 
 // ---- LineChannel
 
-LineChannel::LineChannel(AutomationProtocol& protocol, int input_fd, Translate translate, Write write)
-    : protocol_(protocol), fd_(input_fd), translate_(std::move(translate)), write_(std::move(write)) {}
+LineChannel::LineChannel(AutomationProtocol& protocol, int input_fd, Translate translate,
+                         Write write)
+    : protocol_(protocol),
+      fd_(input_fd),
+      translate_(std::move(translate)),
+      write_(std::move(write)) {}
 
 bool LineChannel::TakeLine(std::string& line) {
     size_t end = buffer_.find('\n');

@@ -13,12 +13,11 @@
 
 #include <functional>
 #include <iosfwd>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
-#include "host/services/host_session.h"
 #include "host/automation/interactive_platform.h"
+#include "host/services/host_session.h"
 
 namespace qm::host {
 

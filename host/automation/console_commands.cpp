@@ -1,8 +1,7 @@
 #include "host/automation/console_commands.h"
 
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/text/error.h"
 #include "platform/text/strings.h"
@@ -59,7 +58,8 @@ void PrintTree(std::ostringstream& out, const json& node, int depth) {
     out << '\n';
     if (node.contains("message_box")) {
         const json& box = node["message_box"];
-        out << std::string(static_cast<size_t>(depth + 1) * 2, ' ') << box.value("text", "") << '\n';
+        out << std::string(static_cast<size_t>(depth + 1) * 2, ' ') << box.value("text", "")
+            << '\n';
     }
     if (node.contains("rows"))
         for (const json& row : node["rows"])
@@ -77,7 +77,8 @@ json ConsoleMessage(const std::string& line) {
     if (rest.front() == '{') return json::parse(rest);
     std::string command = Word(rest);
     int64_t number = 0;
-    if (TryParseInteger(command, number)) return {{"op", "execute"}, {"command", number}, {"text", rest}};
+    if (TryParseInteger(command, number))
+        return {{"op", "execute"}, {"command", number}, {"text", rest}};
     if (command == "menu" || command == "quit" || command == "leave") return {{"op", command}};
     if (command == "q" || command == "exit") return {{"op", "quit"}};
     if (command == "windows" || command == "w") {
@@ -102,11 +103,14 @@ json ConsoleMessage(const std::string& line) {
     }
     if (command == "tab") {
         std::string control = Required(rest, "grid");
-        return {{"op", "select_tab"}, {"control", control}, {"tab", Number(Required(rest, "number"))}};
+        return {
+            {"op", "select_tab"}, {"control", control}, {"tab", Number(Required(rest, "number"))}};
     }
     if (command == "page") {
         std::string control = Required(rest, "page control");
-        return {{"op", "select_page"}, {"control", control}, {"page", NumberOrText(Required(rest, "page"))}};
+        return {{"op", "select_page"},
+                {"control", control},
+                {"page", NumberOrText(Required(rest, "page"))}};
     }
     if (command == "clear") {
         json m = {{"op", "clear"}, {"control", Required(rest, "control")}};
@@ -118,8 +122,10 @@ json ConsoleMessage(const std::string& line) {
         std::string control = Required(rest, "control");
         json what = NumberOrText(Required(rest, "row or node"));
         json m = {{"op", command == "node" ? "focus_node" : command}, {"control", control}};
-        if (what.is_number()) m["record"] = m["row"] = what;
-        else m["node"] = m["row"] = what;
+        if (what.is_number())
+            m["record"] = m["row"] = what;
+        else
+            m["node"] = m["row"] = what;
         return m;
     }
     if (command == "button") {
@@ -179,7 +185,8 @@ std::string ConsoleHelp(const std::vector<MenuEntry>& menu) {
     std::ostringstream out;
     out << "菜单:\n";
     for (const MenuEntry& e : menu) out << "  " << e.Command << "  " << e.Caption << '\n';
-    out << "Commands: <number> [text] | windows | type <control> <text> | clear <control> [cell] |\n"
+    out << "Commands: <number> [text] | windows | type <control> <text> | clear <control> [cell] "
+           "|\n"
            "  leave | key <keys> | click <control> | button <control> [n] | focus <control> |\n"
            "  row <grid> <n|row> [cell] | tab <grid> <n> | page <pages> <n|page> |\n"
            "  expand|collapse <control> <n|node> | node <tree> <record|node> | pick <n> |\n"

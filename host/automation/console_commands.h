@@ -7,9 +7,8 @@
 //   click <control>     focus <control>            row <grid> <n>, tab <grid> <n>, pick <n>
 //   answer <button>     close [window]             log [since], sql <statement>, menu, quit
 
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "host/services/host_session.h"
 

@@ -23,7 +23,8 @@ bool InteractivePlatform::Pump(const std::function<bool()>& done) {
         int64_t due = app.NextTimerDue();
         int timeout = -1;
         if (due != INT64_MAX)
-            timeout = static_cast<int>(std::clamp<int64_t>(due - clock_.Milliseconds(), 0, INT_MAX));
+            timeout =
+                static_cast<int>(std::clamp<int64_t>(due - clock_.Milliseconds(), 0, INT_MAX));
         EventSource::Wait wait = source_->HandleNext(timeout);
         app.FireDueTimers();
         app.ProcessMessages();

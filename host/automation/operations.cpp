@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "host/automation/window_json.h"
 #include "host/services/host_session.h"
@@ -30,7 +29,8 @@ namespace {
 
 std::string Text(const json& message, const char* key) {
     auto it = message.find(key);
-    if (it == message.end() || !it->is_string()) throw Error(std::string("\"") + key + "\" must be a text");
+    if (it == message.end() || !it->is_string())
+        throw Error(std::string("\"") + key + "\" must be a text");
     return it->get<std::string>();
 }
 
@@ -67,10 +67,11 @@ ui::Form& TargetWindow(const json& message) {
         throw Error("No window is active");
     }
     for (ui::Form* f : OpenWindows()) {
-        if (it->is_number_integer() ? f->Handle() == it->get<int64_t>()
-                                    : it->is_string() && (SameText(f->Name(), it->get<std::string>()) ||
-                                                          f->ClassName() == it->get<std::string>() ||
-                                                          f->Caption() == it->get<std::string>()))
+        if (it->is_number_integer()
+                ? f->Handle() == it->get<int64_t>()
+                : it->is_string() && (SameText(f->Name(), it->get<std::string>()) ||
+                                      f->ClassName() == it->get<std::string>() ||
+                                      f->Caption() == it->get<std::string>()))
             return *f;
     }
     throw Error("Window " + it->dump() + " not found");
@@ -94,7 +95,8 @@ template <class T>
 T& FindControl(const json& message) {
     ui::Component& c = Named(message, Text(message, "control"));
     T* typed = dynamic_cast<T*>(&c);
-    if (!typed) throw Error("Component " + c.Name() + " (" + c.ClassName() + ") cannot take this act");
+    if (!typed)
+        throw Error("Component " + c.Name() + " (" + c.ClassName() + ") cannot take this act");
     return *typed;
 }
 
@@ -122,7 +124,8 @@ std::optional<RowTarget> VerticalGridRowOf(const json& m) {
     const bool row_named = m.contains("row") && m["row"].is_string();
     if (m.contains("control")) {
         ui::Component& c = Named(m, Text(m, "control"));
-        if (auto* r = dynamic_cast<ui::VerticalGridRow*>(&c)) row = r;
+        if (auto* r = dynamic_cast<ui::VerticalGridRow*>(&c))
+            row = r;
         else if (auto* grid = dynamic_cast<ui::VerticalGrid*>(&c))
             row = &ui::UserInput::RowNamed(*grid, Text(m, "row"));
     } else if (row_named) {
@@ -134,8 +137,10 @@ std::optional<RowTarget> VerticalGridRowOf(const json& m) {
     if (!row->Grid()) throw Error("Row " + row->Name() + " is in no grid");
     int cell = 0;
     if (auto it = m.find("cell"); it != m.end() && !it->is_null()) {
-        if (it->is_string()) cell = ui::UserInput::CellNamed(*row, it->get<std::string>());
-        else row->Cell(cell = Index(m, "cell"));
+        if (it->is_string())
+            cell = ui::UserInput::CellNamed(*row, it->get<std::string>());
+        else
+            row->Cell(cell = Index(m, "cell"));
     }
     return RowTarget{*row->Grid(), *row, cell};
 }
@@ -159,8 +164,10 @@ int PageIndex(const ui::PageControl& pages, const json& m) {
 
 // Focuses a grid's row ("row", its position among the rows shown) or "record".
 void FocusGridRow(ui::UserInput& input, ui::GridTableView& view, const json& m) {
-    if (m.contains("record")) input.FocusRecord(view, Index(m, "record"));
-    else input.FocusRow(view, Index(m, "row"));
+    if (m.contains("record"))
+        input.FocusRecord(view, Index(m, "record"));
+    else
+        input.FocusRow(view, Index(m, "row"));
 }
 
 // The result a message box's button gives: its number, or the caption or name of a button.
@@ -172,7 +179,7 @@ ui::ModalResult ButtonResult(const ui::MessageBoxContent& box, const json& butto
     } else if (button.is_string()) {
         std::string wanted = button.get<std::string>();
         static const std::pair<const char*, ui::ModalResult> kNames[] = {
-            {"OK", ui::mr::Ok}, {"Cancel", ui::mr::Cancel}, {"Abort", ui::mr::Abort},
+            {"OK", ui::mr::Ok},       {"Cancel", ui::mr::Cancel}, {"Abort", ui::mr::Abort},
             {"Retry", ui::mr::Retry}, {"Ignore", ui::mr::Ignore}, {"Yes", ui::mr::Yes},
             {"No", ui::mr::No}};
         for (const auto& [caption, result] : box.buttons) {
@@ -185,26 +192,35 @@ ui::ModalResult ButtonResult(const ui::MessageBoxContent& box, const json& butto
 }
 
 json LogEntryJson(const LogEntry& e) {
-    return {{"time", e.Time.DateTimeText()}, {"level", e.Level}, {"module", e.Module},
-            {"source", e.Source}, {"action", e.Action}, {"text", e.Text}};
+    return {{"time", e.Time.DateTimeText()},
+            {"level", e.Level},
+            {"module", e.Module},
+            {"source", e.Source},
+            {"action", e.Action},
+            {"text", e.Text}};
 }
 
 json CellJson(const Variant& v) {
     if (v.IsNull()) return nullptr;
     switch (v.Type()) {
         case VarType::Integer:
-        case VarType::Int64: return v.AsInt64();
-        case VarType::Float: return v.AsFloat();
-        case VarType::Boolean: return v.AsBoolean();
-        default: return v.AsText();
+        case VarType::Int64:
+            return v.AsInt64();
+        case VarType::Float:
+            return v.AsFloat();
+        case VarType::Boolean:
+            return v.AsBoolean();
+        default:
+            return v.AsText();
     }
 }
 
 // ---- The operations
 
 json OpExecute(OperationContext& c, const json& m) {
-    CommandOutcome out = c.session.Execute(static_cast<int32_t>(Integer(m, "command")),
-                                           static_cast<int32_t>(IntegerOr(m, "param", 0)), TextOr(m, "text", ""));
+    CommandOutcome out =
+        c.session.Execute(static_cast<int32_t>(Integer(m, "command")),
+                          static_cast<int32_t>(IntegerOr(m, "param", 0)), TextOr(m, "text", ""));
     json j = {{"result", out.Result}, {"text", out.Text}};
     if (!out.Error.empty()) j["error_text"] = out.Error;
     return j;
@@ -230,15 +246,20 @@ json OpType(OperationContext& c, const json& m) {
         return json::object();
     }
     ui::Component& target = Named(m, Text(m, "control"));
-    if (auto* editor = dynamic_cast<ui::Editor*>(&target)) c.input.Type(*editor, Text(m, "text"));
-    else if (auto* edit = dynamic_cast<ui::BarEdit*>(&target)) c.input.Type(*edit, Text(m, "text"));
-    else throw Error("Component " + target.Name() + " is no editor");
+    if (auto* editor = dynamic_cast<ui::Editor*>(&target))
+        c.input.Type(*editor, Text(m, "text"));
+    else if (auto* edit = dynamic_cast<ui::BarEdit*>(&target))
+        c.input.Type(*edit, Text(m, "text"));
+    else
+        throw Error("Component " + target.Name() + " is no editor");
     return json::object();
 }
 
 json OpClear(OperationContext& c, const json& m) {
-    if (auto target = VerticalGridRowOf(m)) c.input.Clear(target->grid, target->row, target->cell);
-    else c.input.Clear(FindControl<ui::Editor>(m));
+    if (auto target = VerticalGridRowOf(m))
+        c.input.Clear(target->grid, target->row, target->cell);
+    else
+        c.input.Clear(FindControl<ui::Editor>(m));
     return json::object();
 }
 
@@ -269,8 +290,10 @@ json OpClick(OperationContext& c, const json& m) {
 
 json OpButton(OperationContext& c, const json& m) {
     const int button = static_cast<int>(IntegerOr(m, "button", 0));
-    if (auto target = VerticalGridRowOf(m)) c.input.ClickButton(target->grid, target->row, button, target->cell);
-    else c.input.ClickButton(FindControl<ui::Editor>(m), button);
+    if (auto target = VerticalGridRowOf(m))
+        c.input.ClickButton(target->grid, target->row, button, target->cell);
+    else
+        c.input.ClickButton(FindControl<ui::Editor>(m), button);
     return json::object();
 }
 
@@ -278,8 +301,10 @@ json OpDoubleClick(OperationContext& c, const json& m) {
     ui::Control& control = FindControl<ui::Control>(m);
     if (m.contains("row") || m.contains("record")) {
         ui::GridTableView& view = ViewOf(control);
-        if (m.contains("record")) c.input.DoubleClickRecord(view, Index(m, "record"));
-        else c.input.DoubleClickRow(view, Index(m, "row"));
+        if (m.contains("record"))
+            c.input.DoubleClickRecord(view, Index(m, "record"));
+        else
+            c.input.DoubleClickRow(view, Index(m, "row"));
     } else {
         c.input.DoubleClick(control);
     }
@@ -291,7 +316,8 @@ json OpFocus(OperationContext& c, const json& m) {
 }
 
 json OpFocusRow(OperationContext& c, const json& m) {
-    if (auto target = VerticalGridRowOf(m)) return {{"moved", c.input.FocusRow(target->grid, target->row, target->cell)}};
+    if (auto target = VerticalGridRowOf(m))
+        return {{"moved", c.input.FocusRow(target->grid, target->row, target->cell)}};
     FocusGridRow(c.input, ViewOf(FindControl<ui::Component>(m)), m);
     return json::object();
 }
@@ -334,8 +360,10 @@ json OpFocusNode(OperationContext& c, const json& m) {
 json OpPick(OperationContext& c, const json& m) {
     ui::Form& window = TargetWindow(m);
     ui::Component* grid = nullptr;
-    if (m.contains("control")) grid = &FindControl<ui::Component>(m);
-    else if (auto grids = window.ComponentsOf<ui::Grid>(true); !grids.empty()) grid = grids.front();
+    if (m.contains("control"))
+        grid = &FindControl<ui::Component>(m);
+    else if (auto grids = window.ComponentsOf<ui::Grid>(true); !grids.empty())
+        grid = grids.front();
     if (!grid) throw Error("Window " + window.ClassName() + " has no list to pick from");
     FocusGridRow(c.input, ViewOf(*grid), m);
     for (ui::Button* b : window.ComponentsOf<ui::Button>(true)) {
@@ -398,18 +426,30 @@ struct Operation {
 
 // In the order of doc/automation.md.
 constexpr std::array kOperations{
-    Operation{"execute", OpExecute},       Operation{"menu", OpMenu},
-    Operation{"windows", OpWindows},       Operation{"type", OpType},
-    Operation{"clear", OpClear},           Operation{"leave", OpLeave},
-    Operation{"key", OpKey},               Operation{"chars", OpChars},
-    Operation{"click", OpClick},           Operation{"button", OpButton},
-    Operation{"double_click", OpDoubleClick}, Operation{"focus", OpFocus},
-    Operation{"focus_row", OpFocusRow},    Operation{"select_tab", OpSelectTab},
-    Operation{"select_page", OpSelectPage}, Operation{"expand", OpExpand},
-    Operation{"collapse", OpCollapse},     Operation{"focus_node", OpFocusNode},
-    Operation{"pick", OpPick},             Operation{"answer", OpAnswer},
-    Operation{"close", OpClose},           Operation{"log", OpLog},
-    Operation{"query", OpQuery},           Operation{"quit", OpQuit},
+    Operation{"execute", OpExecute},
+    Operation{"menu", OpMenu},
+    Operation{"windows", OpWindows},
+    Operation{"type", OpType},
+    Operation{"clear", OpClear},
+    Operation{"leave", OpLeave},
+    Operation{"key", OpKey},
+    Operation{"chars", OpChars},
+    Operation{"click", OpClick},
+    Operation{"button", OpButton},
+    Operation{"double_click", OpDoubleClick},
+    Operation{"focus", OpFocus},
+    Operation{"focus_row", OpFocusRow},
+    Operation{"select_tab", OpSelectTab},
+    Operation{"select_page", OpSelectPage},
+    Operation{"expand", OpExpand},
+    Operation{"collapse", OpCollapse},
+    Operation{"focus_node", OpFocusNode},
+    Operation{"pick", OpPick},
+    Operation{"answer", OpAnswer},
+    Operation{"close", OpClose},
+    Operation{"log", OpLog},
+    Operation{"query", OpQuery},
+    Operation{"quit", OpQuit},
 };
 
 }  // namespace

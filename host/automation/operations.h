@@ -3,10 +3,9 @@
 // translation of the message's fields into an act of ui::UserInput (what a person does) or a
 // request to the host session. doc/automation.md lists the same operations with the same fields.
 
+#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace qm::ui {
 class UserInput;
@@ -24,7 +23,8 @@ struct OperationContext {
 };
 
 // Answers the message (the fields besides "ok" and "id"); raises Error on a refusal.
-using OperationHandler = nlohmann::json (*)(OperationContext& context, const nlohmann::json& message);
+using OperationHandler = nlohmann::json (*)(OperationContext& context,
+                                            const nlohmann::json& message);
 
 // The handler of an op; nullptr for an unknown op.
 OperationHandler FindOperation(std::string_view op);

@@ -38,7 +38,9 @@ json MessageBoxJson(const ui::MessageBoxContent& box) {
     json buttons = json::array();
     for (const auto& [caption, result] : box.buttons)
         buttons.push_back({{"caption", caption}, {"result", result}});
-    json j = {{"text", box.text}, {"caption", box.caption}, {"flags", box.flags},
+    json j = {{"text", box.text},
+              {"caption", box.caption},
+              {"flags", box.flags},
               {"buttons", std::move(buttons)}};
     if (!box.detail.empty()) j["detail"] = box.detail;
     return j;

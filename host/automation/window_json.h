@@ -2,9 +2,8 @@
 // Windows as data for the automation protocol: a form's description (its components, values,
 // visibility, focus, rows) and the header by which a client names the window again.
 
-#include <vector>
-
 #include <nlohmann/json_fwd.hpp>
+#include <vector>
 
 namespace qm::ui {
 class Form;

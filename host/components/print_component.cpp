@@ -1,7 +1,6 @@
 #include "host/components/print_component.h"
 
 #include <filesystem>
-
 #include <pugixml.hpp>
 
 #include "host/services/host_object.h"
@@ -66,9 +65,11 @@ public:
             for (const auto& row : sets.rows) {
                 std::string name = row[0].AsText();
                 try {
-                    AddDataSet(root, name, db.Select(row[1].AsText(), Arguments(row[1].AsText(), all_vars)));
+                    AddDataSet(root, name,
+                               db.Select(row[1].AsText(), Arguments(row[1].AsText(), all_vars)));
                 } catch (const std::exception& e) {
-                    return SetLastError("加载报表数据集[" + dataset_code + "." + name + "]失败: " + e.what());
+                    return SetLastError("加载报表数据集[" + dataset_code + "." + name +
+                                        "]失败: " + e.what());
                 }
             }
             data_code_ = dataset_code;
@@ -92,8 +93,8 @@ private:
     static NamedValues Arguments(const std::string& sql, const std::string& vars) {
         NamedValues values;
         for (const std::string& name : ParseParamNames(sql))
-            values.emplace_back(name, HasLine(vars, name) ? Variant(LineValue(vars, name))
-                                                             : Variant());
+            values.emplace_back(name,
+                                HasLine(vars, name) ? Variant(LineValue(vars, name)) : Variant());
         return values;
     }
 
@@ -119,8 +120,9 @@ private:
                 return SetLastError("报表格式[" + std::to_string(report_no) + "]不存在.");
             PrintJob job{kind, report_no, flag1, flag2, enabled_print_, data_code_, vars_, {}};
             job.File = WriteData(ctx, job, format.rows[0][1].AsText());
-            HostLogWrite(ctx, 0, "Qm.Print", kind,
-                         format.rows[0][1].AsText() + " [" + std::to_string(report_no) + "] " + job.File);
+            HostLogWrite(
+                ctx, 0, "Qm.Print", kind,
+                format.rows[0][1].AsText() + " [" + std::to_string(report_no) + "] " + job.File);
             service_->Record(std::move(job));
             result = 1;
         });
@@ -130,8 +132,8 @@ private:
     std::string WriteData(HostContext& ctx, const PrintJob& job, const std::string& format_name) {
         std::filesystem::path folder(ctx.Paths.WorkFolder);
         std::filesystem::create_directories(folder);
-        std::string file = (folder / ("Report_" + std::to_string(service_->Jobs().size() + 1) + "_" +
-                                      std::to_string(job.ReportNo) + ".xml"))
+        std::string file = (folder / ("Report_" + std::to_string(service_->Jobs().size() + 1) +
+                                      "_" + std::to_string(job.ReportNo) + ".xml"))
                                .string();
         pugi::xml_document doc;
         pugi::xml_node root = doc.append_child("Report");

@@ -19,7 +19,7 @@ namespace qm::host {
 
 // One preview, printout or design the printer was asked for.
 struct PrintJob {
-    std::string Kind;         // "Preview", "Print", "Design"
+    std::string Kind;  // "Preview", "Print", "Design"
     int32_t ReportNo = 0;
     int32_t Flag1 = 0;
     int32_t Flag2 = 0;

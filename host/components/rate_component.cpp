@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <pugixml.hpp>
 
 #include "api/components.h"
@@ -49,16 +48,18 @@ private:
         pugi::xml_document doc;
         pugi::xml_parse_result parsed = doc.load_string(xml.c_str());
         if (!parsed || !doc.child("Root").child("Config"))
-            return std::string("票据请求格式错误: ") + (parsed ? "缺少 Root/Config" : parsed.description());
+            return std::string("票据请求格式错误: ") +
+                   (parsed ? "缺少 Root/Config" : parsed.description());
         HostContext& ctx = service_->Context();
         ReceiptStore store(ctx);
         const int32_t user = ctx.User.UserId;
         const std::string bill_no = ConfigValue(doc, "BillNO");
         switch (command) {
             case kInvoicePrintCollection: {
-                std::string refusal = store.Use(user, kind, bill_no, "收款",
-                                                doc.child("Root").child("Config").child("VBL01").text().as_int(),
-                                                ConfigValue(doc, "VAI04"));
+                std::string refusal =
+                    store.Use(user, kind, bill_no, "收款",
+                              doc.child("Root").child("Config").child("VBL01").text().as_int(),
+                              ConfigValue(doc, "VAI04"));
                 if (!refusal.empty()) return refusal;
                 break;
             }
@@ -67,10 +68,12 @@ private:
             case kInvoicePreviewDesign: {
                 std::string mode = ConfigValue(doc, "PrintMode");
                 if (mode != "1" && mode != "2") return "预览或设计的打印模式[" + mode + "]无效.";
-                int32_t form = doc.child("Root").child("Config").child("ReportFormID").text().as_int();
-                if (form != 0 &&
-                    ServiceDb(ctx).Select("SELECT 1 FROM Core_ReportFormats WHERE ID = :I",
-                                          {{"I", Variant(form)}}).rows.empty())
+                int32_t form =
+                    doc.child("Root").child("Config").child("ReportFormID").text().as_int();
+                if (form != 0 && ServiceDb(ctx)
+                                     .Select("SELECT 1 FROM Core_ReportFormats WHERE ID = :I",
+                                             {{"I", Variant(form)}})
+                                     .rows.empty())
                     return "报表格式[" + std::to_string(form) + "]不存在.";
                 break;
             }
@@ -200,9 +203,11 @@ public:
     Status CheckPassword(const std::string& text, bool, bool& ok) override {
         return RunGuarded([&] {
             static const std::string kPrefix = "WorkPass@";
-            ok = StartsWith(text, kPrefix) ? service_->IsBusinessPassword(text.substr(kPrefix.size()))
-                                           : service_->IsLoginPassword(text);
-            HostLogWrite(service_->Context(), 0, "IQMCheckUser", "密码验证", ok ? "通过" : "未通过");
+            ok = StartsWith(text, kPrefix)
+                     ? service_->IsBusinessPassword(text.substr(kPrefix.size()))
+                     : service_->IsLoginPassword(text);
+            HostLogWrite(service_->Context(), 0, "IQMCheckUser", "密码验证",
+                         ok ? "通过" : "未通过");
         });
     }
 
@@ -242,8 +247,8 @@ void RateService::Record(InvoiceJob job) {
     root.append_child("Request").text() = job.Request.c_str();
     if (!doc.save_file(job.File.c_str(), "  ", pugi::format_default, pugi::encoding_utf8))
         throw Error("票据数据写入失败: " + job.File);
-    HostLogWrite(context, 0, "QM.Rate", "打印", job.Object + " " + std::to_string(job.Command) +
-                                                      " " + job.File);
+    HostLogWrite(context, 0, "QM.Rate", "打印",
+                 job.Object + " " + std::to_string(job.Command) + " " + job.File);
     jobs_.push_back(std::move(job));
 }
 

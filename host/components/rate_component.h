@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "api/extension.h"
 #include "api/dialogs.h"
+#include "api/extension.h"
 #include "api/print.h"
 #include "host/services/host_context.h"
 #include "host/services/service_settings.h"

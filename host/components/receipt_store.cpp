@@ -13,7 +13,8 @@ std::string ReceiptBatch::NumberText(int32_t n) const {
     return Prefix + digits;
 }
 
-std::vector<ReceiptBatch> ReceiptStore::Select(const std::string& where, const NamedValues& values) {
+std::vector<ReceiptBatch> ReceiptStore::Select(const std::string& where,
+                                               const NamedValues& values) {
     ResultSet rows = ServiceDb(ctx_).Select(
         "SELECT FAA01, AAK01, FAA02, FAA03, FAA04, FAA05, FAA06, FAA08, FAA11 FROM FAA1 WHERE " +
             where + " ORDER BY FAA01",
@@ -46,9 +47,10 @@ bool ReceiptStore::MakeCurrent(int32_t user_id, int32_t kind, int32_t batch_id) 
     Connection& db = ServiceDb(ctx_);
     db.BeginTrans();
     try {
-        db.Execute("UPDATE FAA1 SET FAA08 = CASE WHEN FAA01 = :B THEN 1 ELSE 0 END "
-                   "WHERE BCE01 = :U AND AAK01 = :K",
-                   {{"B", Variant(batch_id)}, {"U", Variant(user_id)}, {"K", Variant(kind)}});
+        db.Execute(
+            "UPDATE FAA1 SET FAA08 = CASE WHEN FAA01 = :B THEN 1 ELSE 0 END "
+            "WHERE BCE01 = :U AND AAK01 = :K",
+            {{"B", Variant(batch_id)}, {"U", Variant(user_id)}, {"K", Variant(kind)}});
         db.CommitTrans();
     } catch (...) {
         db.RollbackTrans();

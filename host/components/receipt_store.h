@@ -16,14 +16,14 @@
 namespace qm::host {
 
 struct ReceiptBatch {
-    int32_t Id = 0;         // FAA01
-    int32_t Kind = 0;       // AAK01
-    std::string Prefix;     // FAA02
-    int32_t First = 0;      // FAA03
-    int32_t Last = 0;       // FAA04
-    int32_t Next = 0;       // FAA05
-    int32_t Width = 8;      // FAA06
-    bool Current = false;   // FAA08
+    int32_t Id = 0;            // FAA01
+    int32_t Kind = 0;          // AAK01
+    std::string Prefix;        // FAA02
+    int32_t First = 0;         // FAA03
+    int32_t Last = 0;          // FAA04
+    int32_t Next = 0;          // FAA05
+    int32_t Width = 8;         // FAA06
+    bool Current = false;      // FAA08
     int32_t CheckAtPrint = 0;  // FAA11
 
     // The number `n` as written on receipts: prefix and zero-padded digits.

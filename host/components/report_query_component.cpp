@@ -56,20 +56,25 @@ protected:
             ui::EditorDef def;
             def.name = "edt_" + field.Name;
             def.bounds = ui::Rect::FromSize(kQueryMargin + kCaptionWidth, top,
-                                             ClientWidth() - 2 * kQueryMargin - kCaptionWidth, 21);
+                                            ClientWidth() - 2 * kQueryMargin - kCaptionWidth, 21);
             ui::TextEdit& edit = ui::AddEditor<ui::TextEdit>(*this, def);
             edit.SetTabStop(true);
             edit.SetEditValue(Variant(field.Value));
             edits_.push_back(&edit);
             top += kRowHeight;
         }
-        ui::Button& ok = ui::Button::Add(*this, {.name = "btn_OK", .caption = ButtonCaption(ui::mr::Ok),
-                                                 .modal_result = ui::mr::Ok, .is_default = true});
-        ui::Button& cancel =
-            ui::Button::Add(*this, {.name = "btn_Cancel", .caption = ButtonCaption(ui::mr::Cancel),
-                                    .modal_result = ui::mr::Cancel, .cancel = true});
-        ok.SetBounds(ClientWidth() - kQueryMargin - 158, ClientHeight() - kQueryMargin - 25, 75, 25);
-        cancel.SetBounds(ClientWidth() - kQueryMargin - 75, ClientHeight() - kQueryMargin - 25, 75, 25);
+        ui::Button& ok = ui::Button::Add(*this, {.name = "btn_OK",
+                                                 .caption = ButtonCaption(ui::mr::Ok),
+                                                 .modal_result = ui::mr::Ok,
+                                                 .is_default = true});
+        ui::Button& cancel = ui::Button::Add(*this, {.name = "btn_Cancel",
+                                                     .caption = ButtonCaption(ui::mr::Cancel),
+                                                     .modal_result = ui::mr::Cancel,
+                                                     .cancel = true});
+        ok.SetBounds(ClientWidth() - kQueryMargin - 158, ClientHeight() - kQueryMargin - 25, 75,
+                     25);
+        cancel.SetBounds(ClientWidth() - kQueryMargin - 75, ClientHeight() - kQueryMargin - 25, 75,
+                         25);
     }
 
 private:
@@ -97,10 +102,10 @@ public:
 private:
     int32_t RunReport(int32_t report_id, std::string& text) {
         Connection& db = ServiceDb(*ctx_);
-        ResultSet report = db.Select("SELECT Caption, SQL, NoDialog FROM Core_ReportQueries WHERE ID = :I",
-                                     {{"I", Variant(report_id)}});
-        if (report.rows.empty())
-            throw Error("报表查询[" + std::to_string(report_id) + "]不存在.");
+        ResultSet report =
+            db.Select("SELECT Caption, SQL, NoDialog FROM Core_ReportQueries WHERE ID = :I",
+                      {{"I", Variant(report_id)}});
+        if (report.rows.empty()) throw Error("报表查询[" + std::to_string(report_id) + "]不存在.");
         const std::string caption = report.rows[0][0].AsText();
         const std::string sql = report.rows[0][1].AsText();
         const bool no_dialog = report.rows[0][2].AsInteger() != 0;

@@ -7,7 +7,6 @@
 namespace qm::host {
 namespace {
 
-
 // The column's largest value, when the names are a table and column of the schema. The names
 // are pasted into the statement only after the schema has confirmed them.
 int64_t CurrentMaximum(Connection& db, const std::string& table, const std::string& column) {
@@ -16,8 +15,8 @@ int64_t CurrentMaximum(Connection& db, const std::string& table, const std::stri
         "WHERE m.type = 'table' AND m.name = :T COLLATE NOCASE AND c.name = :C COLLATE NOCASE",
         {{"T", Variant(table)}, {"C", Variant(column)}});
     if (found.rows.empty()) return 0;
-    std::string sql = "SELECT ifnull(max(" + QuoteName(found.rows[0][1].AsText()) + "), 0) AS M FROM " +
-                      QuoteName(found.rows[0][0].AsText());
+    std::string sql = "SELECT ifnull(max(" + QuoteName(found.rows[0][1].AsText()) +
+                      "), 0) AS M FROM " + QuoteName(found.rows[0][0].AsText());
     return db.Select(sql).rows[0][0].AsInt64();
 }
 
@@ -26,8 +25,10 @@ void NewID(ProcCall& call) {
     std::string object = call.Arg("ObjectName").AsText(), column = call.Arg("ColName").AsText();
     if (object.empty() || column.empty()) throw Error("Core_NewID: 对象名称和列名称不能为空。");
     NamedValues key{{"O", Variant(object)}, {"C", Variant(column)}};
-    ResultSet r = db.Select("UPDATE Core_NewIDs SET Value = Value + 1 WHERE ObjectName = :O AND ColName = :C "
-                            "RETURNING Value", key);
+    ResultSet r = db.Select(
+        "UPDATE Core_NewIDs SET Value = Value + 1 WHERE ObjectName = :O AND ColName = :C "
+        "RETURNING Value",
+        key);
     if (r.rows.empty()) {
         // The first key of a column continues after the keys the table already holds.
         int64_t next = CurrentMaximum(db, object, column) + 1;
@@ -42,10 +43,12 @@ void NewID(ProcCall& call) {
 void SequenceNextValue(ProcCall& call) {
     Connection& db = call.Db();
     NamedValues id{{"ID", call.Arg("ID")}};
-    ResultSet r = db.Select("UPDATE Core_Sequences SET Value = Value + 1 WHERE ID = :ID RETURNING Value", id);
+    ResultSet r =
+        db.Select("UPDATE Core_Sequences SET Value = Value + 1 WHERE ID = :ID RETURNING Value", id);
     if (r.rows.empty()) throw Error("序列[" + call.Arg("ID").AsText() + "]不存在。");
     int64_t value = r.rows[0][0].AsInt64();
-    ResultSet limits = db.Select("SELECT ObjectName, ColName, MaxValue FROM Core_SequenceObjects WHERE ID = :ID", id);
+    ResultSet limits = db.Select(
+        "SELECT ObjectName, ColName, MaxValue FROM Core_SequenceObjects WHERE ID = :ID", id);
     if (!limits.rows.empty() && !limits.rows[0][2].IsNull() && value > limits.rows[0][2].AsInt64())
         // Raising rolls the increment back: the sequence stays at its last value.
         throw Error("序列[" + limits.rows[0][0].AsText() + "." + limits.rows[0][1].AsText() +
@@ -55,31 +58,45 @@ void SequenceNextValue(ProcCall& call) {
 
 void SaveUserParameter(ProcCall& call) {
     call.Db().Execute(
-        "INSERT INTO Core_UserParameters (ProductID, ProgramID, ParamNo, UserID, Privilege, Name, Value, "
-        "Description, ModifyTime) VALUES (:ProductID, :ProgramID, :ParamNo, :UserID, :Privilege, :Name, "
+        "INSERT INTO Core_UserParameters (ProductID, ProgramID, ParamNo, UserID, Privilege, Name, "
+        "Value, "
+        "Description, ModifyTime) VALUES (:ProductID, :ProgramID, :ParamNo, :UserID, :Privilege, "
+        ":Name, "
         ":Value, :Description, getdate()) "
-        "ON CONFLICT (ProductID, ProgramID, ParamNo, UserID, Privilege) DO UPDATE SET Name = excluded.Name, "
-        "Value = excluded.Value, Description = excluded.Description, ModifyTime = excluded.ModifyTime",
-        {{"ProductID", call.Arg("ProductID")}, {"ProgramID", call.Arg("ProgramID")},
-         {"ParamNo", call.Arg("ParamNo")}, {"UserID", call.Arg("UserID")},
-         {"Privilege", call.Arg("Privilege")}, {"Name", call.Arg("PName")},
-         {"Value", call.Arg("PValue")}, {"Description", call.Arg("PDescrip")}});
+        "ON CONFLICT (ProductID, ProgramID, ParamNo, UserID, Privilege) DO UPDATE SET Name = "
+        "excluded.Name, "
+        "Value = excluded.Value, Description = excluded.Description, ModifyTime = "
+        "excluded.ModifyTime",
+        {{"ProductID", call.Arg("ProductID")},
+         {"ProgramID", call.Arg("ProgramID")},
+         {"ParamNo", call.Arg("ParamNo")},
+         {"UserID", call.Arg("UserID")},
+         {"Privilege", call.Arg("Privilege")},
+         {"Name", call.Arg("PName")},
+         {"Value", call.Arg("PValue")},
+         {"Description", call.Arg("PDescrip")}});
 }
 
 }  // namespace
 
 void RegisterCoreProcedures(ProcedureRegistry& registry) {
     using T = ParamType;
-    registry.Add(ProcedureDef{"Core_NewID",
-                              {ProcParam::In("ObjectName", T::WideString), ProcParam::In("ColName", T::WideString), ProcParam::Out("Value", T::Integer)},
-                              NewID});
-    registry.Add(ProcedureDef{"Core_Sequences_NextVal", {ProcParam::In("ID", T::Integer), ProcParam::Out("Value", T::Integer)},
-                              SequenceNextValue});
-    registry.Add(ProcedureDef{"SavedOneUserParameters",
-                              {ProcParam::In("ProductID", T::Integer), ProcParam::In("ProgramID", T::Integer), ProcParam::In("ParamNo", T::Integer),
-                               ProcParam::In("UserID", T::Integer), ProcParam::In("PName", T::WideString), ProcParam::In("PValue", T::WideString),
-                               ProcParam::In("PDescrip", T::WideString), ProcParam::In("Privilege", T::Integer)},
-                              SaveUserParameter});
+    registry.Add(
+        ProcedureDef{"Core_NewID",
+                     {ProcParam::In("ObjectName", T::WideString),
+                      ProcParam::In("ColName", T::WideString), ProcParam::Out("Value", T::Integer)},
+                     NewID});
+    registry.Add(
+        ProcedureDef{"Core_Sequences_NextVal",
+                     {ProcParam::In("ID", T::Integer), ProcParam::Out("Value", T::Integer)},
+                     SequenceNextValue});
+    registry.Add(ProcedureDef{
+        "SavedOneUserParameters",
+        {ProcParam::In("ProductID", T::Integer), ProcParam::In("ProgramID", T::Integer),
+         ProcParam::In("ParamNo", T::Integer), ProcParam::In("UserID", T::Integer),
+         ProcParam::In("PName", T::WideString), ProcParam::In("PValue", T::WideString),
+         ProcParam::In("PDescrip", T::WideString), ProcParam::In("Privilege", T::Integer)},
+        SaveUserParameter});
 }
 
 }  // namespace qm::host

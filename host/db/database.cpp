@@ -35,7 +35,8 @@ std::vector<DataFile> Files(std::string_view folder) {
             throw Error("数据文件名称无效: " + std::string(f.path));
         out.push_back(DataFile{static_cast<int>(number), std::string(name), f.text});
     }
-    std::sort(out.begin(), out.end(), [](const DataFile& a, const DataFile& b) { return a.number < b.number; });
+    std::sort(out.begin(), out.end(),
+              [](const DataFile& a, const DataFile& b) { return a.number < b.number; });
     return out;
 }
 
@@ -44,14 +45,18 @@ std::vector<DataFile> Files(std::string_view folder) {
 }
 
 bool HasTable(Connection& db, const char* name) {
-    return db.Select("SELECT count(*) AS N FROM sqlite_master WHERE type = 'table' AND name = :Name",
-                     {{"Name", Variant(name)}})
+    return db.Select(
+                 "SELECT count(*) AS N FROM sqlite_master WHERE type = 'table' AND name = :Name",
+                 {{"Name", Variant(name)}})
                .rows[0][0]
                .AsInteger() > 0;
 }
 
 int UserTables(Connection& db) {
-    return db.Select("SELECT count(*) AS N FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")
+    return db
+        .Select(
+            "SELECT count(*) AS N FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+            "'sqlite_%'")
         .rows[0][0]
         .AsInteger();
 }
@@ -61,8 +66,9 @@ void MarkAsOurs(Connection& db) {
     db.BeginTrans();
     try {
         db.Execute("PRAGMA application_id = " + std::to_string(kApplicationId));
-        db.Execute("CREATE TABLE Core_SchemaVersion (Version INTEGER PRIMARY KEY, Name VARCHAR(128), "
-                   "AppliedAt DATETIME)");
+        db.Execute(
+            "CREATE TABLE Core_SchemaVersion (Version INTEGER PRIMARY KEY, Name VARCHAR(128), "
+            "AppliedAt DATETIME)");
         db.CommitTrans();
     } catch (...) {
         if (db.TranCount() > 0) db.RollbackTrans();
@@ -77,10 +83,11 @@ void RefreshScripts(Connection& db) {
         for (const DataFile& s : scripts) {
             std::string text(s.text);
             while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-            db.Execute("INSERT INTO Core_Scripts (ScriptNo, Text) VALUES (:No, :Text) "
-                       "ON CONFLICT (ScriptNo) DO UPDATE SET Text = excluded.Text "
-                       "WHERE Text <> excluded.Text",
-                       {{"No", Variant(s.number)}, {"Text", Variant(text)}});
+            db.Execute(
+                "INSERT INTO Core_Scripts (ScriptNo, Text) VALUES (:No, :Text) "
+                "ON CONFLICT (ScriptNo) DO UPDATE SET Text = excluded.Text "
+                "WHERE Text <> excluded.Text",
+                {{"No", Variant(s.number)}, {"Text", Variant(text)}});
         }
         db.CommitTrans();
     } catch (...) {
@@ -110,7 +117,9 @@ int LatestSchemaVersion() {
 int SchemaVersion(Connection& db) {
     if (!HasTable(db, "Core_SchemaVersion")) return -1;
     if (db.Select("PRAGMA application_id").rows[0][0].AsInteger() != kApplicationId) return -1;
-    return db.Select("SELECT ifnull(max(Version), 0) AS V FROM Core_SchemaVersion").rows[0][0].AsInteger();
+    return db.Select("SELECT ifnull(max(Version), 0) AS V FROM Core_SchemaVersion")
+        .rows[0][0]
+        .AsInteger();
 }
 
 void UpgradeDatabase(Connection& db, int version) {
@@ -121,12 +130,15 @@ void UpgradeDatabase(Connection& db, int version) {
         db.BeginTrans();
         try {
             db.Run(m.text, nullptr, nullptr);
-            db.Execute("INSERT INTO Core_SchemaVersion (Version, Name, AppliedAt) VALUES (:V, :N, getdate())",
-                       {{"V", Variant(m.number)}, {"N", Variant(m.name)}});
+            db.Execute(
+                "INSERT INTO Core_SchemaVersion (Version, Name, AppliedAt) VALUES (:V, :N, "
+                "getdate())",
+                {{"V", Variant(m.number)}, {"N", Variant(m.name)}});
             db.CommitTrans();
         } catch (const Error& e) {
             if (db.TranCount() > 0) db.RollbackTrans();
-            throw Error("数据库升级到第 " + std::to_string(m.number) + " 版(" + m.name + ")失败: " + e.Message());
+            throw Error("数据库升级到第 " + std::to_string(m.number) + " 版(" + m.name +
+                        ")失败: " + e.Message());
         }
     }
 }
@@ -136,7 +148,8 @@ void PrepareDatabase(Connection& db, const DatabaseOptions& options) {
     bool fresh = false;
     int version = SchemaVersion(db);
     if (version < 0) {
-        if (UserTables(db) > 0) throw Error("数据库不是本系统的数据库(没有版本标记)，未作任何改动。");
+        if (UserTables(db) > 0)
+            throw Error("数据库不是本系统的数据库(没有版本标记)，未作任何改动。");
         MarkAsOurs(db);
         fresh = true;
         version = 0;
@@ -151,7 +164,8 @@ void PrepareDatabase(Connection& db, const DatabaseOptions& options) {
     if (fresh && options.demo_data) LoadDemoData(db);
 }
 
-std::unique_ptr<Connection> OpenHostDatabase(const std::string& path, const DatabaseOptions& options) {
+std::unique_ptr<Connection> OpenHostDatabase(const std::string& path,
+                                             const DatabaseOptions& options) {
     namespace fs = std::filesystem;
     std::error_code ec;
     bool exists = fs::exists(path, ec);
@@ -161,7 +175,8 @@ std::unique_ptr<Connection> OpenHostDatabase(const std::string& path, const Data
         char header[16] = {};
         std::ifstream in(path, std::ios::binary);
         in.read(header, sizeof header);
-        if (!in || std::string_view(header, sizeof header) != std::string_view("SQLite format 3\0", 16))
+        if (!in ||
+            std::string_view(header, sizeof header) != std::string_view("SQLite format 3\0", 16))
             NotOurs(path, "不是 SQLite 数据库文件");
     }
     auto db = std::make_unique<Connection>("Database=" + path + (empty ? "" : ";Create=0"));
@@ -183,7 +198,8 @@ std::unique_ptr<Connection> OpenHostDatabase(const std::string& path, const Data
 }
 
 std::optional<std::string> ScriptText(Connection& db, int script_no) {
-    ResultSet r = db.Select("SELECT Text FROM Core_Scripts WHERE ScriptNo = :No", {{"No", Variant(script_no)}});
+    ResultSet r = db.Select("SELECT Text FROM Core_Scripts WHERE ScriptNo = :No",
+                            {{"No", Variant(script_no)}});
     if (r.rows.empty()) return std::nullopt;
     return r.rows[0][0].AsText();
 }

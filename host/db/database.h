@@ -20,7 +20,8 @@ struct DatabaseOptions {
 // older one in place (never recreated). Raises qm::Error and leaves the file as it was when it
 // is not a database of ours (no SQLite file, no version table, another application's file) or
 // comes from a newer program.
-std::unique_ptr<Connection> OpenHostDatabase(const std::string& path, const DatabaseOptions& options = {});
+std::unique_ptr<Connection> OpenHostDatabase(const std::string& path,
+                                             const DatabaseOptions& options = {});
 
 // The same on an open connection (an in-memory database for tests): schema, upgrades, script
 // store, demo data when asked, and the host's procedures.

@@ -19,9 +19,9 @@ using NameSet = std::set<std::string>;  // upper-case column names
 // stays, the employees): the editor shows some of them read-only and sends them back, but a
 // save must never overwrite what changed meanwhile.
 const NameSet& KeptColumns() {
-    static const NameSet names{"VAA01", "VAA03", "VAA04", "VAA07", "VAA53", "VAA54", "VAA55",
-                               "VAA56", "VAA61", "VAA65", "VAA66", "VAA73", "VAA74", "VAA75",
-                               "VAA76", "VBM04", "BCE01A", "BCE01B"};
+    static const NameSet names{"VAA01", "VAA03", "VAA04", "VAA07", "VAA53",  "VAA54",
+                               "VAA55", "VAA56", "VAA61", "VAA65", "VAA66",  "VAA73",
+                               "VAA74", "VAA75", "VAA76", "VBM04", "BCE01A", "BCE01B"};
     return names;
 }
 
@@ -36,15 +36,15 @@ const NameSet& DerivedFields() {
 constexpr int kDefaultOutpatientNumberLength = 8;
 const Currency kLargestPrestoredAmount = Currency::FromInt(1000000);
 
-
 int32_t IntegerArg(const ProcCall& call, const char* name) {
     const Variant& v = call.Arg(name);
     return v.IsNull() ? 0 : v.AsInteger();
 }
 
 int OutpatientNumberLength(Connection& db) {
-    ResultSet r = db.Select("SELECT Value FROM Core_HostParameters WHERE ProductID = 100 AND ProgramID = 103005 "
-                            "AND ParamNo = 40 AND Scope = 0 AND OwnerID = 0");
+    ResultSet r = db.Select(
+        "SELECT Value FROM Core_HostParameters WHERE ProductID = 100 AND ProgramID = 103005 "
+        "AND ParamNo = 40 AND Scope = 0 AND OwnerID = 0");
     int64_t n = 0;
     if (!r.rows.empty() && TryParseInteger(Trim(r.rows[0][0].AsText()), n) && n >= 1 && n <= 20)
         return static_cast<int>(n);
@@ -53,8 +53,10 @@ int OutpatientNumberLength(Connection& db) {
 
 std::string NewOutpatientNumber(Connection& db) {
     int64_t value = NextSequenceValue(db, "VAA1", "VAA03", [&db] {
-        return db.Select("SELECT ifnull(max(CAST(VAA03 AS INTEGER)), 0) AS M FROM VAA1 "
-                         "WHERE VAA03 <> '' AND VAA03 NOT GLOB '*[^0-9]*'")
+        return db
+            .Select(
+                "SELECT ifnull(max(CAST(VAA03 AS INTEGER)), 0) AS M FROM VAA1 "
+                "WHERE VAA03 <> '' AND VAA03 NOT GLOB '*[^0-9]*'")
             .rows[0][0]
             .AsInt64();
     });
@@ -65,8 +67,9 @@ std::string NewOutpatientNumber(Connection& db) {
 }
 
 int64_t NewPatientId(Connection& db) {
-    ProcOutcome out = db.CallProcedure("Core_NewID", {ProcArgument{"", Variant("VAA1")}, ProcArgument{"", Variant("VAA01")},
-                                                      ProcArgument{"", Variant(), false, true}});
+    ProcOutcome out = db.CallProcedure(
+        "Core_NewID", {ProcArgument{"", Variant("VAA1")}, ProcArgument{"", Variant("VAA01")},
+                       ProcArgument{"", Variant(), false, true}});
     return out.values.at(out.arg_params.back()).AsInt64();
 }
 
@@ -81,7 +84,9 @@ public:
     int Find(std::string_view name) const { return shape_.FindColumn(name); }
     void Set(std::string_view name, Variant v) { values_.at(Find(name)) = std::move(v); }
     void SetAt(int column, Variant v) { values_.at(column) = std::move(v); }
-    const std::optional<Variant>& Get(std::string_view name) const { return values_.at(Find(name)); }
+    const std::optional<Variant>& Get(std::string_view name) const {
+        return values_.at(Find(name));
+    }
     const std::optional<Variant>& At(int column) const { return values_.at(column); }
 
 private:
@@ -95,7 +100,8 @@ void StorePatient(ProcCall& call) {
     if (state != 0) Refuse("保存病人信息的操作状态[" + std::to_string(state) + "]无效");
 
     std::vector<RecordRow> rows = ReadRecordRows(call.Arg("XML").AsText(), {"VAA", "VAA1"});
-    if (rows.size() != 1) Refuse("病人信息XML中应有一条病人记录，实有" + std::to_string(rows.size()) + "条");
+    if (rows.size() != 1)
+        Refuse("病人信息XML中应有一条病人记录，实有" + std::to_string(rows.size()) + "条");
 
     PatientValues patient(db);
     std::optional<int64_t> document_id;
@@ -116,7 +122,8 @@ void StorePatient(ProcCall& call) {
 
     int64_t id = call.Arg("Id").IsNull() ? 0 : call.Arg("Id").AsInt64();
     if (id > 0 && document_id && *document_id > 0 && *document_id != id)
-        Refuse("病人ID[" + std::to_string(id) + "]与病人信息中的病人ID[" + std::to_string(*document_id) + "]不一致");
+        Refuse("病人ID[" + std::to_string(id) + "]与病人信息中的病人ID[" +
+               std::to_string(*document_id) + "]不一致");
     if (id <= 0 && document_id && *document_id > 0) id = *document_id;
 
     const std::optional<Variant>& name = patient.Get("VAA05");
@@ -135,7 +142,8 @@ void StorePatient(ProcCall& call) {
                        {{"Card", Variant(card)}, {"Id", Variant(id)}})
                  .rows.empty())
             throw Error("此VIP卡号已经存在，请检查！");
-        Currency amount = call.Arg("lVBM04").IsNull() ? Currency() : call.Arg("lVBM04").AsCurrency();
+        Currency amount =
+            call.Arg("lVBM04").IsNull() ? Currency() : call.Arg("lVBM04").AsCurrency();
         if (amount < Currency() || amount > kLargestPrestoredAmount)
             Refuse("预存金额[" + amount.Text() + "]超出有效范围(0～1000000)");
         patient.Set("VBM04", Variant(amount));
@@ -150,7 +158,8 @@ void StorePatient(ProcCall& call) {
         patient.Set("VAA61", Variant(0));
         patient.Set("VAA75", db.Select("SELECT getdate() AS Now").rows[0][0]);
         patient.Set("BCE01A", employee);
-    } else if (db.Select("SELECT VAA01 FROM VAA1 WHERE VAA01 = :Id", {{"Id", Variant(id)}}).rows.empty()) {
+    } else if (db.Select("SELECT VAA01 FROM VAA1 WHERE VAA01 = :Id", {{"Id", Variant(id)}})
+                   .rows.empty()) {
         Refuse("病人ID[" + std::to_string(id) + "]不存在，可能已被合并或删除");
     }
     patient.Set("VAA01", Variant(id));
@@ -175,7 +184,8 @@ void StorePatient(ProcCall& call) {
     if (creating)
         db.Execute("INSERT INTO VAA1 (" + names + ") VALUES (" + marks + ")", params);
     else
-        db.Execute("UPDATE VAA1 SET " + assignments + " WHERE VAA01 = :p" + std::to_string(patient.Find("VAA01")),
+        db.Execute("UPDATE VAA1 SET " + assignments + " WHERE VAA01 = :p" +
+                       std::to_string(patient.Find("VAA01")),
                    params);
     call.SetOutput("Id", Variant(id));
 }
@@ -184,10 +194,12 @@ void StorePatient(ProcCall& call) {
 
 void RegisterPatientProcedures(ProcedureRegistry& registry) {
     using T = ParamType;
-    registry.Add(ProcedureDef{"QMPatient_VAA1_Update",
-                              {ProcParam::In("XML", T::WideMemo), ProcParam::Out("Id", T::Integer), ProcParam::In("State", T::Integer),
-                               ProcParam::In("lVip", T::Integer), ProcParam::In("lVBM04", T::Currency), ProcParam::In("lBCE01", T::Integer)},
-                              StorePatient});
+    registry.Add(
+        ProcedureDef{"QMPatient_VAA1_Update",
+                     {ProcParam::In("XML", T::WideMemo), ProcParam::Out("Id", T::Integer),
+                      ProcParam::In("State", T::Integer), ProcParam::In("lVip", T::Integer),
+                      ProcParam::In("lVBM04", T::Currency), ProcParam::In("lBCE01", T::Integer)},
+                     StorePatient});
 }
 
 }  // namespace qm::host

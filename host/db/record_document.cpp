@@ -1,7 +1,6 @@
 #include "host/db/record_document.h"
 
 #include <pugixml.hpp>
-
 #include <set>
 
 #include "platform/text/error.h"
@@ -38,11 +37,14 @@ std::string DateTextWithDotMilliseconds(std::string_view text) {
 
 }  // namespace
 
-std::vector<RecordRow> ReadRecordRows(std::string_view xml, std::initializer_list<std::string_view> sections) {
+std::vector<RecordRow> ReadRecordRows(std::string_view xml,
+                                      std::initializer_list<std::string_view> sections) {
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    pugi::xml_parse_result parsed =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
-        Refuse("XML文档格式有误(第" + std::to_string(parsed.offset + 1) + "个字符附近: " + parsed.description() + ")");
+        Refuse("XML文档格式有误(第" + std::to_string(parsed.offset + 1) +
+               "个字符附近: " + parsed.description() + ")");
     pugi::xml_node root = doc.document_element();
     if (!SameText(root.name(), "Root")) Refuse("XML文档的根节点不是Root");
 
@@ -55,13 +57,15 @@ std::vector<RecordRow> ReadRecordRows(std::string_view xml, std::initializer_lis
             }
         if (section) break;
     }
-    if (!section) Refuse("XML文档中没有[" + std::string(sections.size() ? *sections.begin() : "") + "]节点");
+    if (!section)
+        Refuse("XML文档中没有[" + std::string(sections.size() ? *sections.begin() : "") + "]节点");
 
     std::vector<RecordRow> rows;
     for (pugi::xml_node element : section.children()) {
         if (element.type() != pugi::node_element) continue;
         if (!IsRowElement(element))
-            Refuse("XML文档的[" + std::string(section.name()) + "]节点下有无法识别的节点[" + element.name() + "]");
+            Refuse("XML文档的[" + std::string(section.name()) + "]节点下有无法识别的节点[" +
+                   element.name() + "]");
         RecordRow row;
         std::set<std::string> seen;
         for (pugi::xml_attribute a : element.attributes()) {
@@ -81,7 +85,8 @@ Variant RecordFieldValue(const ColumnInfo& column, const RecordField& field) {
         case FieldType::Memo:
         case FieldType::Unknown:
             if (column.size > 0 && CharCount(field.text) > static_cast<size_t>(column.size))
-                Refuse("字段[" + field.name + "]的内容超过了" + std::to_string(column.size) + "个字符");
+                Refuse("字段[" + field.name + "]的内容超过了" + std::to_string(column.size) +
+                       "个字符");
             return Variant(field.text);
         default:
             break;
@@ -95,8 +100,10 @@ Variant RecordFieldValue(const ColumnInfo& column, const RecordField& field) {
         case FieldType::LargeInt: {
             int64_t n = 0;
             if (!TryParseInteger(trimmed, n)) NotA(field, "整数");
-            if (column.type != FieldType::LargeInt && (n < INT32_MIN || n > INT32_MAX)) NotA(field, "整数");
-            return column.type == FieldType::LargeInt ? Variant(n) : Variant(static_cast<int32_t>(n));
+            if (column.type != FieldType::LargeInt && (n < INT32_MIN || n > INT32_MAX))
+                NotA(field, "整数");
+            return column.type == FieldType::LargeInt ? Variant(n)
+                                                      : Variant(static_cast<int32_t>(n));
         }
         case FieldType::Currency: {
             std::optional<Currency> c = Currency::TryParse(trimmed);

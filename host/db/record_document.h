@@ -26,7 +26,8 @@ using RecordRow = std::vector<RecordField>;
 // qm::Error (a Chinese text naming the fault) for text that is not well-formed XML, a root
 // other than "Root", none of the sections, an element under the section that is not a row, or
 // a field named twice in one row (names compared in any case).
-std::vector<RecordRow> ReadRecordRows(std::string_view xml, std::initializer_list<std::string_view> sections);
+std::vector<RecordRow> ReadRecordRows(std::string_view xml,
+                                      std::initializer_list<std::string_view> sections);
 
 // A field's text as a value of the column: integers, money, numbers and dates parsed (dates
 // also as "yyyy-mm-dd hh:nn:ss:zzz"), texts checked against the column's size in characters.

@@ -112,8 +112,10 @@ bool WriteDemoCardFile(const std::string& path, Connection& db) {
     }
 
     ResultSet cards = db.Select(
-        "SELECT VAA02, VAA01, VAA05, ABC02, VBM04 FROM VAA1 WHERE VAA61 = 0 AND trim(IfNull(VAA02, '')) <> '' "
-        "ORDER BY VAA01 LIMIT " + std::to_string(kDemoMembers));
+        "SELECT VAA02, VAA01, VAA05, ABC02, VBM04 FROM VAA1 WHERE VAA61 = 0 AND trim(IfNull(VAA02, "
+        "'')) <> '' "
+        "ORDER BY VAA01 LIMIT " +
+        std::to_string(kDemoMembers));
     for (const auto& row : cards.rows) {
         Currency balance = row[4].IsNull() ? Currency() : Currency::Parse(row[4].AsText());
         if (balance <= Currency()) balance = Currency::FromInt(500);

@@ -45,7 +45,7 @@ struct IdentityCard {
 struct IdentityNumberInfo {
     std::string Number;  // upper case
     DateTime BirthDate;
-    int32_t Sex = 0;     // 1 male, 2 female
+    int32_t Sex = 0;  // 1 male, 2 female
 };
 
 // Decodes an 18-digit number (with its check character) or an old 15-digit one (born 19YY);

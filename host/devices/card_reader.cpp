@@ -26,8 +26,11 @@ template <class Base>
 class CardReaderObject : public Base {
 public:
     CardReaderObject(std::shared_ptr<HostContext> context,
-                     std::shared_ptr<const ServiceSettings> settings, std::shared_ptr<CardFile> cards)
-        : Base("IQMIDCard"), ctx_(std::move(context)), settings_(std::move(settings)),
+                     std::shared_ptr<const ServiceSettings> settings,
+                     std::shared_ptr<CardFile> cards)
+        : Base("IQMIDCard"),
+          ctx_(std::move(context)),
+          settings_(std::move(settings)),
           cards_(std::move(cards)) {}
 
     Status OpenDevice(const std::string& name, int32_t& result) override {
@@ -102,14 +105,14 @@ public:
     }
     Status GetCardNo(std::string& v) override { return v = state_.MemberNo, kOk; }
     Status GetBalance(Currency& v) override {
-        return this->RunGuarded([&] {
-            v = state_.MemberNo.empty() ? Currency() : cards_->Balance(state_.MemberNo);
-        });
+        return this->RunGuarded(
+            [&] { v = state_.MemberNo.empty() ? Currency() : cards_->Balance(state_.MemberNo); });
     }
     Status SendCommand(const std::string& command, int32_t& result) override {
         result = 0;
         return this->RunGuarded([&] {
-            if (!StartsText(command, ".AppMode=")) return this->SetLastError("不支持的命令[" + command + "].");
+            if (!StartsText(command, ".AppMode="))
+                return this->SetLastError("不支持的命令[" + command + "].");
             app_mode_ = command.substr(9);
             result = 1;
         });
@@ -126,7 +129,8 @@ protected:
             } catch (const DeviceRefusal& r) {
                 text = LinesText({{"ErrorMsg", r.what()}});
                 this->SetLastError(r.what());
-                HostLogWrite(*ctx_, 0, "CustomerCard", "会员消费", std::string("拒绝: ") + r.what());
+                HostLogWrite(*ctx_, 0, "CustomerCard", "会员消费",
+                             std::string("拒绝: ") + r.what());
             }
         });
     }
@@ -139,17 +143,20 @@ private:
 
     // The reply of an approved consumption; raises DeviceRefusal for a declined one.
     std::string ConsumeFromCard(int32_t kind, const std::string& request) {
-        if (device_ != "CustomerCard" && device_ != "VBU_Card") throw DeviceRefusal("会员卡设备未打开.");
+        if (device_ != "CustomerCard" && device_ != "VBU_Card")
+            throw DeviceRefusal("会员卡设备未打开.");
         if (kind != 1) throw DeviceRefusal("不支持的消费类型[" + std::to_string(kind) + "].");
         std::string card_no = cards_->MemberOnReader();
         if (card_no.empty()) throw DeviceRefusal("没有检测到会员卡.");
         Currency amount = RequestMoney(request, "TransAmount");
         if (amount <= Currency()) throw DeviceRefusal("消费金额无效.");
-        Currency max = HasLine(request, "MaxMoney") ? RequestMoney(request, "MaxMoney") : Currency();
+        Currency max =
+            HasLine(request, "MaxMoney") ? RequestMoney(request, "MaxMoney") : Currency();
         if (max > Currency() && amount > max) throw DeviceRefusal("消费金额超过限额.");
         int32_t patient = RequestInteger(request, "VAA01");
         int32_t owner = IntegerField(card_no, "PatientId");
-        if (patient > 0 && owner > 0 && patient != owner) throw DeviceRefusal("会员卡不属于当前病人.");
+        if (patient > 0 && owner > 0 && patient != owner)
+            throw DeviceRefusal("会员卡不属于当前病人.");
         Currency balance = cards_->Balance(card_no);
         if (balance < amount) throw DeviceRefusal("会员卡余额不足.");
         cards_->SetBalance(card_no, balance - amount);
@@ -172,7 +179,8 @@ private:
 
 using PlainReader = CardReaderObject<HostObject<IQMIDCard, IQMInterface>>;
 
-class ConsumingReader : public CardReaderObject<HostObject<IQMIDCard, IQMCustomerCard, IQMInterface>> {
+class ConsumingReader
+    : public CardReaderObject<HostObject<IQMIDCard, IQMCustomerCard, IQMInterface>> {
 public:
     using CardReaderObject::CardReaderObject;
     Status Consume(int32_t kind, std::string& text, int32_t& result) override {

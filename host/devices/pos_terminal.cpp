@@ -20,7 +20,8 @@ constexpr int32_t kRefund = 2;
 
 class PosTerminal : public HostObject<IQMPOSClient, IQMInterface> {
 public:
-    PosTerminal(std::shared_ptr<HostContext> context, std::shared_ptr<const ServiceSettings> settings)
+    PosTerminal(std::shared_ptr<HostContext> context,
+                std::shared_ptr<const ServiceSettings> settings)
         : HostObject("IQMPOSClient"), ctx_(std::move(context)), settings_(std::move(settings)) {}
 
     Status SelectDevice(const std::string& type) override {
@@ -67,21 +68,22 @@ private:
         Connection& db = ServiceDb(*ctx_);
         int32_t refund_of = 0;
         if (kind == kPay) {
-            Currency max = HasLine(request, "MaxMoney") ? RequestMoney(request, "MaxMoney")
-                                                            : Currency();
+            Currency max =
+                HasLine(request, "MaxMoney") ? RequestMoney(request, "MaxMoney") : Currency();
             if (max > Currency() && amount > max) throw DeviceRefusal("交易金额超过限额.");
         } else {
             refund_of = RequestInteger(request, "TransId");
-            ResultSet paid = db.Select(
-                "SELECT Amount FROM Core_PosTransactions WHERE TransId = :T AND Kind = 1",
-                {{"T", Variant(refund_of)}});
+            ResultSet paid =
+                db.Select("SELECT Amount FROM Core_PosTransactions WHERE TransId = :T AND Kind = 1",
+                          {{"T", Variant(refund_of)}});
             if (paid.rows.empty())
                 throw DeviceRefusal("原交易[" + std::to_string(refund_of) + "]不存在.");
             if (!db.Select("SELECT 1 FROM Core_PosTransactions WHERE RefundOf = :T",
                            {{"T", Variant(refund_of)}})
                      .rows.empty())
                 throw DeviceRefusal("原交易[" + std::to_string(refund_of) + "]已退款.");
-            if (amount > paid.rows[0][0].AsCurrency()) throw DeviceRefusal("退款金额超过原交易金额.");
+            if (amount > paid.rows[0][0].AsCurrency())
+                throw DeviceRefusal("退款金额超过原交易金额.");
         }
         std::string memo = LineValue(request, "Memo");
         try {

@@ -33,8 +33,7 @@ char AsciiInitial(char32_t ch) {
 
 bool IsHan(char32_t ch) {
     UErrorCode status = U_ZERO_ERROR;
-    return uscript_getScript(static_cast<UChar32>(ch), &status) == USCRIPT_HAN &&
-           U_SUCCESS(status);
+    return uscript_getScript(static_cast<UChar32>(ch), &status) == USCRIPT_HAN && U_SUCCESS(status);
 }
 
 // A transliterator with the initials it has already given: transliterating one character
@@ -102,8 +101,8 @@ std::string AbbreviationService::Abbreviation(std::string_view text, int mode) {
             } else if (mode == kModeWubi) {
                 initial = impl_->wubi.Initial(ch);
             } else {
-                initial = surname_read ? impl_->pinyin.Initial(ch)
-                                       : impl_->surname_pinyin.Initial(ch);
+                initial =
+                    surname_read ? impl_->pinyin.Initial(ch) : impl_->surname_pinyin.Initial(ch);
                 surname_read = true;
             }
         }

@@ -41,9 +41,10 @@ std::optional<std::string> EmbeddedHostDatabase::Script(int32_t script_no) {
 }
 
 std::optional<std::string> EmbeddedHostDatabase::ReadParameter(int32_t product_no,
-                                                               int32_t program_no,
-                                                               int32_t param_no, int32_t scope) {
-    NamedValues key{{"P", Variant(product_no)}, {"G", Variant(program_no)}, {"N", Variant(param_no)}};
+                                                               int32_t program_no, int32_t param_no,
+                                                               int32_t scope) {
+    NamedValues key{
+        {"P", Variant(product_no)}, {"G", Variant(program_no)}, {"N", Variant(param_no)}};
     const char* host_value =
         "SELECT Value FROM Core_HostParameters WHERE ProductID = :P AND ProgramID = :G AND "
         "ParamNo = :N AND Scope = :S AND OwnerID = :O";
@@ -72,32 +73,35 @@ std::optional<std::string> EmbeddedHostDatabase::ReadParameter(int32_t product_n
     return std::nullopt;
 }
 
-void EmbeddedHostDatabase::SaveParameter(int32_t product_no, int32_t program_no,
-                                         int32_t param_no, int32_t scope,
-                                         const std::string& value, const std::string& name,
-                                         const std::string& description) {
+void EmbeddedHostDatabase::SaveParameter(int32_t product_no, int32_t program_no, int32_t param_no,
+                                         int32_t scope, const std::string& value,
+                                         const std::string& name, const std::string& description) {
     db_->Execute(
         "INSERT INTO Core_HostParameters (ProductID, ProgramID, ParamNo, Scope, OwnerID, Name, "
         "Value, Description) VALUES (:P, :G, :N, :S, :O, :Name, :Value, :Description) "
         "ON CONFLICT (ProductID, ProgramID, ParamNo, Scope, OwnerID) DO UPDATE SET "
         "Name = excluded.Name, Value = excluded.Value, Description = excluded.Description",
-        {{"P", Variant(product_no)}, {"G", Variant(program_no)}, {"N", Variant(param_no)},
-         {"S", Variant(scope)}, {"O", Variant(OwnerOf(scope))}, {"Name", Variant(name)},
-         {"Value", Variant(value)}, {"Description", Variant(description)}});
+        {{"P", Variant(product_no)},
+         {"G", Variant(program_no)},
+         {"N", Variant(param_no)},
+         {"S", Variant(scope)},
+         {"O", Variant(OwnerOf(scope))},
+         {"Name", Variant(name)},
+         {"Value", Variant(value)},
+         {"Description", Variant(description)}});
 }
 
 int32_t EmbeddedHostDatabase::NewTableID(const std::string& table_code,
                                          const std::string& column_name, int32_t) {
-    ProcOutcome out = db_->CallProcedure(
-        "Core_NewID", {ProcArgument{"ObjectName", Variant(table_code)},
-                       ProcArgument{"ColName", Variant(column_name)},
-                       ProcArgument{"Value", Variant(), false, true}});
+    ProcOutcome out =
+        db_->CallProcedure("Core_NewID", {ProcArgument{"ObjectName", Variant(table_code)},
+                                          ProcArgument{"ColName", Variant(column_name)},
+                                          ProcArgument{"Value", Variant(), false, true}});
     return out.values.at(2).AsInteger();
 }
 
 int32_t EmbeddedHostDatabase::NextSequenceValue(const std::string& table_code,
-                                                const std::string& column_name,
-                                                int32_t increment) {
+                                                const std::string& column_name, int32_t increment) {
     if (increment < 1) throw Error("序列增量必须大于0.");
     NamedValues names{{"O", Variant(table_code)}, {"C", Variant(column_name)}};
     const char* find = "SELECT ID FROM Core_SequenceObjects WHERE ObjectName = :O AND ColName = :C";

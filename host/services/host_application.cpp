@@ -11,8 +11,8 @@ class MakerFactory : public RefObject<IQMFactory> {
 public:
     explicit MakerFactory(ObjectMaker maker) : maker_(std::move(maker)) {}
 
-    Status CreateInstance(ComPtr<IInterface>& object, int32_t flags,
-                          const std::string& object_name, int32_t& result) override {
+    Status CreateInstance(ComPtr<IInterface>& object, int32_t flags, const std::string& object_name,
+                          int32_t& result) override {
         result = 0;
         return Guarded(nullptr, [&] {
             object = maker_(flags, object_name);
@@ -41,9 +41,15 @@ public:
     Status GetConfigInfo(IQmConfigInfo& info) override {
         return Run([&] { info = ctx_->Config; });
     }
-    Status GetUserInfo(IQmUserInfo& info) override { return Run([&] { info = ctx_->User; }); }
-    Status GetPathInfo(IQmPathInfo& info) override { return Run([&] { info = ctx_->Paths; }); }
-    Status GetFontInfo(IQMFontInfo& info) override { return Run([&] { info = ctx_->Font; }); }
+    Status GetUserInfo(IQmUserInfo& info) override {
+        return Run([&] { info = ctx_->User; });
+    }
+    Status GetPathInfo(IQmPathInfo& info) override {
+        return Run([&] { info = ctx_->Paths; });
+    }
+    Status GetFontInfo(IQMFontInfo& info) override {
+        return Run([&] { info = ctx_->Font; });
+    }
     Status SetOption(int32_t option, int32_t value) override {
         return Run([&] { ctx_->Options[option] = value; });
     }
@@ -66,7 +72,9 @@ public:
         return Run([&] { ctx_->FormNotices.push_back(info); });
     }
     Status SetStatusHint(Handle, const std::string& text, int32_t mode) override {
-        return Run([&] { ctx_->Hint = StatusHint{mode == kHintHide ? std::string() : text, mode}; });
+        return Run([&] {
+            ctx_->Hint = StatusHint{mode == kHintHide ? std::string() : text, mode};
+        });
     }
     Status ShowMessage(const IQMMsgInfo& info, int32_t& button) override {
         return Run([&] { button = Dialogs().MessageBox(info); });

@@ -42,9 +42,9 @@ std::shared_ptr<HostContext> MakeDefaultContext(const std::string& host_folder) 
     ctx->User.UserName = "管理员";
     ctx->User.LoginTime = NowDateTime();
     ctx->UserValues = {
-        {"Empid", "1"},       {"EmpNo", "0001"},     {"EmpName", "管理员"},
-        {"DeptId", "1"},      {"DeptNo", "0101"},    {"DeptName", "住院处"},
-        {"HostId", "1"},      {"RateMode", "0"},     {"ProxyLogin", "0"},
+        {"Empid", "1"},  {"EmpNo", "0001"},  {"EmpName", "管理员"},
+        {"DeptId", "1"}, {"DeptNo", "0101"}, {"DeptName", "住院处"},
+        {"HostId", "1"}, {"RateMode", "0"},  {"ProxyLogin", "0"},
     };
 
     ctx->Settings[".TimeOut"] = "30";
@@ -53,9 +53,8 @@ std::shared_ptr<HostContext> MakeDefaultContext(const std::string& host_folder) 
     struct Program {
         int command, program;
     } programs[] = {
-        {300, 300},       {301, 104004}, {302, 302}, {304, 104004}, {305, 104004},
-        {30501, 104004},  {306, 306},    {307, 307}, {308, 308},    {309, 309},
-        {30502, 104004},  {30401, 104004},
+        {300, 300}, {301, 104004}, {302, 302}, {304, 104004}, {305, 104004},   {30501, 104004},
+        {306, 306}, {307, 307},    {308, 308}, {309, 309},    {30502, 104004}, {30401, 104004},
     };
     for (const Program& p : programs)
         ctx->Settings[".Programs Qm.Patient;" + std::to_string(p.command)] =

@@ -42,8 +42,8 @@ public:
                                const std::string& description) = 0;
     virtual int32_t NewTableID(const std::string& table_code, const std::string& column_name,
                                int32_t extra) = 0;
-    virtual int32_t NextSequenceValue(const std::string& table_code,
-                                      const std::string& column_name, int32_t increment) = 0;
+    virtual int32_t NextSequenceValue(const std::string& table_code, const std::string& column_name,
+                                      int32_t increment) = 0;
     virtual ComPtr<IQMDataSet> NewQuery() = 0;
     // The connection object shared with modules (read-only: the second connection).
     virtual ComPtr<IInterface> Connection(bool read_only) = 0;
@@ -79,24 +79,24 @@ using ObjectMaker = std::function<ComPtr<IInterface>(int32_t flags, const std::s
 
 struct HostContext {
     std::string ProductName = "Quillmere";
-    double Version = 8.0;           // above the 1.59 a module requires
-    double LibraryVersion = 3.0;    // 3.0 and above: the library offers the second connection
+    double Version = 8.0;         // above the 1.59 a module requires
+    double LibraryVersion = 3.0;  // 3.0 and above: the library offers the second connection
     IQmSystemInfo System;
     IQmConfigInfo Config;
     IQmUserInfo User;
     IQmPathInfo Paths;
     IQMFontInfo Font;
     IQmTraceInfo Trace;
-    KeyedValues Settings;           // ".TimeOut", ".Programs Qm.Patient;300" ...
-    KeyedValues UserValues;         // "Empid", "DeptId", "RateMode" ... of the current user
-    KeyedValues Resources;          // text resources by name
+    KeyedValues Settings;    // ".TimeOut", ".Programs Qm.Patient;300" ...
+    KeyedValues UserValues;  // "Empid", "DeptId", "RateMode" ... of the current user
+    KeyedValues Resources;   // text resources by name
     WorkstationInfo Workstation;
     int32_t ConnectionMode = kConnectionOwn;
     std::string ConnectionString;
-    Handle ResourceModule = 0;      // names BinaryResources while both are set
+    Handle ResourceModule = 0;                       // names BinaryResources while both are set
     std::shared_ptr<ResourceStore> BinaryResources;  // icons, bitmaps and cursors
-    std::map<int32_t, int32_t> Options;     // host options set by modules
-    std::vector<IQMFormInfo> FormNotices;   // window notices in the order received
+    std::map<int32_t, int32_t> Options;              // host options set by modules
+    std::vector<IQMFormInfo> FormNotices;            // window notices in the order received
     StatusHint Hint;
     std::shared_ptr<HostLog> Log = std::make_shared<HostLog>();
     std::shared_ptr<HostDatabase> Database;

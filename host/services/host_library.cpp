@@ -15,7 +15,9 @@ public:
 
     // The library as an extension.
     Status GetVersion(double& version) override { return version = ctx_->LibraryVersion, kOk; }
-    Status GetName(std::string& name) override { return Run([&] { name = "Qm.Library"; }); }
+    Status GetName(std::string& name) override {
+        return Run([&] { name = "Qm.Library"; });
+    }
     Status GetLastError(std::string& text) override {
         return Run([&] { text = last_error_; });
     }
@@ -109,8 +111,8 @@ public:
                       std::string& abbr) override {
         return Run([&] { abbr = Text().Abbreviation(text, mode, flag); });
     }
-    Status NewTableID(const std::string& table_code, const std::string& column_name,
-                      int32_t extra, int32_t& id) override {
+    Status NewTableID(const std::string& table_code, const std::string& column_name, int32_t extra,
+                      int32_t& id) override {
         return Run([&] { id = Db().NewTableID(table_code, column_name, extra); });
     }
     Status NextSequenceValue(const std::string& table_code, const std::string& column_name,
@@ -127,7 +129,9 @@ public:
     Status GetHostName(std::string& name) override {
         return Run([&] { name = ctx_->Workstation.Name; });
     }
-    Status GetHostIP(std::string& ip) override { return Run([&] { ip = ctx_->Workstation.IP; }); }
+    Status GetHostIP(std::string& ip) override {
+        return Run([&] { ip = ctx_->Workstation.IP; });
+    }
     Status GetHostMAC(std::string& mac) override {
         return Run([&] { mac = ctx_->Workstation.MAC; });
     }

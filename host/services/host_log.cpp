@@ -35,11 +35,20 @@ HostLog::HostLog(LogOptions options) : options_(std::move(options)) {
 static void Escape(std::string& out, const std::string& text) {
     for (char c : text) {
         switch (c) {
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\\': out += "\\\\"; break;
-            default: out += c;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
         }
     }
 }
@@ -47,8 +56,8 @@ static void Escape(std::string& out, const std::string& text) {
 std::string HostLog::FormatLine(const LogEntry& e) {
     DateParts p = e.Time.Parts();
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d", p.year, p.month,
-                  p.day, p.hour, p.minute, p.second, p.millisecond);
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d", p.year, p.month, p.day,
+                  p.hour, p.minute, p.second, p.millisecond);
     std::string line = stamp;
     line += '\t';
     line += std::to_string(e.Level);

@@ -48,12 +48,18 @@ public:
 
     // --- IQMInterface ---
     Status GetVersion(double& version) override { return version = 1.0, kOk; }
-    Status GetName(std::string& name) override { return Run([&] { name = "HostQuery"; }); }
-    Status GetLastError(std::string& text) override { return Run([&] { text = last_error_; }); }
+    Status GetName(std::string& name) override {
+        return Run([&] { name = "HostQuery"; });
+    }
+    Status GetLastError(std::string& text) override {
+        return Run([&] { text = last_error_; });
+    }
 
     // --- IQMDataSet ---
     Status GetActive(bool& active) override { return active = query_.Active(), kOk; }
-    Status GetFilter(std::string& filter) override { return Run([&] { filter.clear(); }); }
+    Status GetFilter(std::string& filter) override {
+        return Run([&] { filter.clear(); });
+    }
     Status SetFilter(const std::string& filter) override {
         return Run([&] {
             if (!filter.empty()) throw Error("主机查询对象不支持过滤.");
@@ -65,8 +71,12 @@ public:
             if (filtered) throw Error("主机查询对象不支持过滤.");
         });
     }
-    Status GetSQL(std::string& sql) override { return Run([&] { sql = query_.SQL(); }); }
-    Status SetSQL(const std::string& sql) override { return Run([&] { query_.SetSQL(sql); }); }
+    Status GetSQL(std::string& sql) override {
+        return Run([&] { sql = query_.SQL(); });
+    }
+    Status SetSQL(const std::string& sql) override {
+        return Run([&] { query_.SetSQL(sql); });
+    }
     Status GetRecNo(int32_t& rec_no) override {
         return Run([&] { rec_no = query_.Active() ? query_.RecNo() : 0; });
     }
@@ -96,35 +106,63 @@ public:
     Status GetRecordCount(int32_t& count) override {
         return Run([&] { count = query_.Active() ? query_.RecordCount() : 0; });
     }
-    Status Open() override { return Run([&] { query_.Open(); }); }
+    Status Open() override {
+        return Run([&] { query_.Open(); });
+    }
     Status ExecSQL(int32_t& rows_affected) override {
         return Run([&] {
             query_.Close();
             rows_affected = static_cast<int32_t>(query_.ExecSQL());
         });
     }
-    Status Append() override { return Run([&] { Active().Append(); }); }
-    Status Insert() override { return Run([&] { Active().Append(); }); }
-    Status Cancel() override { return Run([&] { Active().Cancel(); }); }
-    Status Close() override { return Run([&] { query_.Close(); }); }
-    Status Delete() override { return Run([&] { Active().Delete(); }); }
-    Status Edit() override { return Run([&] { Active().Edit(); }); }
-    Status Post() override { return Run([&] { Active().Post(); }); }
+    Status Append() override {
+        return Run([&] { Active().Append(); });
+    }
+    Status Insert() override {
+        return Run([&] { Active().Append(); });
+    }
+    Status Cancel() override {
+        return Run([&] { Active().Cancel(); });
+    }
+    Status Close() override {
+        return Run([&] { query_.Close(); });
+    }
+    Status Delete() override {
+        return Run([&] { Active().Delete(); });
+    }
+    Status Edit() override {
+        return Run([&] { Active().Edit(); });
+    }
+    Status Post() override {
+        return Run([&] { Active().Post(); });
+    }
     // A host query has no bound controls and no scroll handlers: these have nothing to switch.
     Status DisableControls() override { return kOk; }
     Status EnableControls() override { return kOk; }
     Status DisableScrollEvents() override { return kOk; }
     Status EnableScrollEvents() override { return kOk; }
     Status FireScrollEvents() override { return kOk; }
-    Status First() override { return Run([&] { Active().First(); }); }
-    Status Prior() override { return Run([&] { Active().Prior(); }); }
-    Status Next() override { return Run([&] { Active().Next(); }); }
-    Status Last() override { return Run([&] { Active().Last(); }); }
+    Status First() override {
+        return Run([&] { Active().First(); });
+    }
+    Status Prior() override {
+        return Run([&] { Active().Prior(); });
+    }
+    Status Next() override {
+        return Run([&] { Active().Next(); });
+    }
+    Status Last() override {
+        return Run([&] { Active().Last(); });
+    }
     Status GetFieldCount(int32_t& count) override {
         return Run([&] { count = query_.Active() ? query_.FieldCount() : 0; });
     }
-    Status GetEof(bool& eof) override { return Run([&] { eof = !query_.Active() || query_.Eof(); }); }
-    Status GetBof(bool& bof) override { return Run([&] { bof = !query_.Active() || query_.Bof(); }); }
+    Status GetEof(bool& eof) override {
+        return Run([&] { eof = !query_.Active() || query_.Eof(); });
+    }
+    Status GetBof(bool& bof) override {
+        return Run([&] { bof = !query_.Active() || query_.Bof(); });
+    }
     Status IsEmpty(bool& empty) override {
         return Run([&] { empty = !query_.Active() || query_.IsEmpty(); });
     }
@@ -186,25 +224,39 @@ Status HostQueryField::GetSize(int32_t& size) {
 Status HostQueryField::GetFieldNo(int32_t& number) {
     return Run([&] { number = index_ + 1; });
 }
-Status HostQueryField::GetValue(Variant& value) { return Run([&] { value = Value(); }); }
-Status HostQueryField::SetValue(const Variant& value) { return Run([&] { Set(value); }); }
+Status HostQueryField::GetValue(Variant& value) {
+    return Run([&] { value = Value(); });
+}
+Status HostQueryField::SetValue(const Variant& value) {
+    return Run([&] { Set(value); });
+}
 Status HostQueryField::GetAsString(std::string& text) {
     return Run([&] { text = Value().AsText(); });
 }
 Status HostQueryField::SetAsString(const std::string& text) {
     return Run([&] { Set(Variant(text)); });
 }
-Status HostQueryField::GetIsNull(bool& is_null) { return Run([&] { is_null = Value().IsNull(); }); }
+Status HostQueryField::GetIsNull(bool& is_null) {
+    return Run([&] { is_null = Value().IsNull(); });
+}
 Status HostQueryField::GetAsInteger(int32_t& value) {
     return Run([&] { value = Value().AsInteger(); });
 }
-Status HostQueryField::SetAsInteger(int32_t value) { return Run([&] { Set(Variant(value)); }); }
-Status HostQueryField::GetAsFloat(double& value) { return Run([&] { value = Value().AsFloat(); }); }
-Status HostQueryField::SetAsFloat(double value) { return Run([&] { Set(Variant(value)); }); }
+Status HostQueryField::SetAsInteger(int32_t value) {
+    return Run([&] { Set(Variant(value)); });
+}
+Status HostQueryField::GetAsFloat(double& value) {
+    return Run([&] { value = Value().AsFloat(); });
+}
+Status HostQueryField::SetAsFloat(double value) {
+    return Run([&] { Set(Variant(value)); });
+}
 Status HostQueryField::GetAsBoolean(bool& value) {
     return Run([&] { value = Value().AsBoolean(); });
 }
-Status HostQueryField::SetAsBoolean(bool value) { return Run([&] { Set(Variant(value)); }); }
+Status HostQueryField::SetAsBoolean(bool value) {
+    return Run([&] { Set(Variant(value)); });
+}
 
 }  // namespace
 

@@ -1,15 +1,15 @@
 #include "host/services/host_services.h"
 
+#include "host/components/report_query_component.h"
 #include "host/devices/card_reader.h"
 #include "host/devices/pos_terminal.h"
 #include "host/services/privilege_service.h"
-#include "host/components/report_query_component.h"
 #include "platform/text/error.h"
 
 namespace qm::host {
 
 std::shared_ptr<HostServices> RegisterHostServices(std::shared_ptr<HostContext> context,
-                                                    const std::string& data_dir) {
+                                                   const std::string& data_dir) {
     auto services = std::make_shared<HostServices>();
     auto settings = std::make_shared<const ServiceSettings>(LoadServiceSettings(data_dir));
     services->Settings = settings;
@@ -31,7 +31,8 @@ std::shared_ptr<HostServices> RegisterHostServices(std::shared_ptr<HostContext> 
     context->Objects["IQMPOSClient"] = [require, settings](int32_t, const std::string&) {
         return ComPtr<IInterface>(MakePosTerminal(require(), settings));
     };
-    context->Objects["IQMIDCard"] = [require, settings, cards = services->Cards](int32_t, const std::string&) {
+    context->Objects["IQMIDCard"] = [require, settings, cards = services->Cards](
+                                        int32_t, const std::string&) {
         return ComPtr<IInterface>(MakeCardReader(require(), settings, cards));
     };
     context->Objects["IQMCheckUser"] = [rate = services->Rate](int32_t, const std::string&) {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "host/devices/card_file.h"
-#include "host/services/host_context.h"
 #include "host/components/print_component.h"
 #include "host/components/rate_component.h"
+#include "host/devices/card_file.h"
+#include "host/services/host_context.h"
 #include "host/services/service_settings.h"
 
 namespace qm::host {
@@ -28,6 +28,6 @@ struct HostServices {
 // registers the objects and components on the context (replacing any of the same name).
 // Raises Error when a file cannot be read or holds a value that is not understood.
 std::shared_ptr<HostServices> RegisterHostServices(std::shared_ptr<HostContext> context,
-                                                    const std::string& data_dir);
+                                                   const std::string& data_dir);
 
 }  // namespace qm::host

@@ -4,16 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-
 #include <pugixml.hpp>
 
+#include "host/devices/card_file.h"
 #include "host/services/embedded_database.h"
 #include "host/services/host_application.h"
-#include "host/devices/card_file.h"
 #include "host/services/host_services.h"
-#include "host/windows/lookup_window.h"
 #include "host/services/service_db.h"
 #include "host/services/service_settings.h"
+#include "host/windows/lookup_window.h"
 #include "platform/db/connection.h"
 #include "platform/text/error.h"
 #include "platform/text/strings.h"
@@ -67,7 +66,8 @@ HostSession::HostSession(HostOptions options, std::shared_ptr<HostDialogs> dialo
     AttachDatabaseFile(*context_, database_path_, options_.DemoData);
     // A new demo database comes with cards of its patients for the simulated reader.
     if (fresh && options_.DemoData)
-        WriteDemoCardFile((data / LoadServiceSettings(data.string()).CardFile).string(), ServiceDb(*context_));
+        WriteDemoCardFile((data / LoadServiceSettings(data.string()).CardFile).string(),
+                          ServiceDb(*context_));
     RegisterHostServices(context_, data.string());
     RegisterLookupWindows(context_);
     application_ = MakeHostApplication(context_);

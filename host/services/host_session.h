@@ -17,10 +17,10 @@
 namespace qm::host {
 
 struct HostOptions {
-    std::string DataDir;      // database, "Log", "Work" and "Config" live here
-    std::string ModulePath;   // the module library
-    std::string ProgramDir;   // the host's program folder (companion libraries)
-    bool DemoData = true;     // a database created now gets the demo records
+    std::string DataDir;     // database, "Log", "Work" and "Config" live here
+    std::string ModulePath;  // the module library
+    std::string ProgramDir;  // the host's program folder (companion libraries)
+    bool DemoData = true;    // a database created now gets the demo records
 };
 
 // One item of the module's menu (an `Item` of its `FormList`).
@@ -33,7 +33,7 @@ struct MenuEntry {
 struct CommandOutcome {
     int32_t Result = 0;
     std::string Text;
-    std::string Error;   // the module's last error when the result is 3 or the call failed
+    std::string Error;  // the module's last error when the result is 3 or the call failed
 };
 
 // The per-user data folder: $XDG_DATA_HOME/qmhost, else ~/.local/share/qmhost.

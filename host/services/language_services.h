@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "host/services/host_context.h"
 #include "host/lang/abbreviation.h"
+#include "host/services/host_context.h"
 
 namespace qm::host {
 

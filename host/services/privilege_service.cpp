@@ -16,10 +16,12 @@ public:
         return RunGuarded([&] {
             module_ = module_name;
             program_ = program_no;
-            allowed = IsAdmin() || Exists(
-                "SELECT 1 FROM Core_UserPrograms WHERE UserID = :U AND ModuleName = :M AND "
-                "ProgramNo = :P",
-                {{"U", Variant(User())}, {"M", Variant(module_)}, {"P", Variant(program_)}});
+            allowed =
+                IsAdmin() ||
+                Exists(
+                    "SELECT 1 FROM Core_UserPrograms WHERE UserID = :U AND ModuleName = :M AND "
+                    "ProgramNo = :P",
+                    {{"U", Variant(User())}, {"M", Variant(module_)}, {"P", Variant(program_)}});
             Trace("HasProgram", module_ + ";" + std::to_string(program_no), allowed);
         });
     }
@@ -35,10 +37,13 @@ public:
         return RunGuarded([&] {
             // A right the program does not define restricts nothing.
             allowed = IsAdmin() || !Defined(name) ||
-                      Exists("SELECT 1 FROM Core_UserRights WHERE UserID = :U AND ModuleName = :M "
-                             "AND ProgramNo = :P AND Name = :N",
-                             {{"U", Variant(User())}, {"M", Variant(module_)},
-                              {"P", Variant(program_)}, {"N", Variant(name)}});
+                      Exists(
+                          "SELECT 1 FROM Core_UserRights WHERE UserID = :U AND ModuleName = :M "
+                          "AND ProgramNo = :P AND Name = :N",
+                          {{"U", Variant(User())},
+                           {"M", Variant(module_)},
+                           {"P", Variant(program_)},
+                           {"N", Variant(name)}});
             Trace("HasRight", name, allowed);
         });
     }
@@ -49,11 +54,13 @@ private:
         return !ServiceDb(*ctx_).Select(sql, values).rows.empty();
     }
     bool IsAdmin() {
-        return Exists("SELECT 1 FROM Core_PrivilegeAdmins WHERE UserID = :U", {{"U", Variant(User())}});
+        return Exists("SELECT 1 FROM Core_PrivilegeAdmins WHERE UserID = :U",
+                      {{"U", Variant(User())}});
     }
     bool Defined(const std::string& name) {
         return Exists(
-            "SELECT 1 FROM Core_ProgramRights WHERE ModuleName = :M AND ProgramNo = :P AND Name = :N",
+            "SELECT 1 FROM Core_ProgramRights WHERE ModuleName = :M AND ProgramNo = :P AND Name = "
+            ":N",
             {{"M", Variant(module_)}, {"P", Variant(program_)}, {"N", Variant(name)}});
     }
     void Trace(const char* what, const std::string& subject, bool answer) {
@@ -77,7 +84,8 @@ ComPtr<IQMPrivileges> MakePrivilegeObject(std::shared_ptr<HostContext> context) 
 void GrantProgram(HostContext& context, int32_t user_id, const std::string& module_name,
                   int32_t program_no) {
     ServiceDb(context).Execute(
-        "INSERT OR IGNORE INTO Core_UserPrograms (UserID, ModuleName, ProgramNo) VALUES (:U, :M, :P)",
+        "INSERT OR IGNORE INTO Core_UserPrograms (UserID, ModuleName, ProgramNo) VALUES (:U, :M, "
+        ":P)",
         {{"U", Variant(user_id)}, {"M", Variant(module_name)}, {"P", Variant(program_no)}});
 }
 
@@ -86,7 +94,9 @@ void DefineRight(HostContext& context, const std::string& module_name, int32_t p
     ServiceDb(context).Execute(
         "INSERT OR IGNORE INTO Core_ProgramRights (ModuleName, ProgramNo, Name, Description) "
         "VALUES (:M, :P, :N, :D)",
-        {{"M", Variant(module_name)}, {"P", Variant(program_no)}, {"N", Variant(right)},
+        {{"M", Variant(module_name)},
+         {"P", Variant(program_no)},
+         {"N", Variant(right)},
          {"D", Variant(description)}});
 }
 
@@ -96,7 +106,9 @@ void GrantRight(HostContext& context, int32_t user_id, const std::string& module
     ServiceDb(context).Execute(
         "INSERT OR IGNORE INTO Core_UserRights (UserID, ModuleName, ProgramNo, Name) "
         "VALUES (:U, :M, :P, :N)",
-        {{"U", Variant(user_id)}, {"M", Variant(module_name)}, {"P", Variant(program_no)},
+        {{"U", Variant(user_id)},
+         {"M", Variant(module_name)},
+         {"P", Variant(program_no)},
          {"N", Variant(right)}});
 }
 

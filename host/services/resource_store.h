@@ -4,9 +4,9 @@
 // per type ("ICON/I1100.ico", "ANI/busy.ani"): the file name without its extension is the
 // resource's name.
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <sstream>

@@ -15,7 +15,8 @@ static std::string HardwareAddress(const std::string& interface_name) {
     std::ifstream in("/sys/class/net/" + interface_name + "/address");
     std::string text;
     if (!(in >> text) || text.empty()) return {};
-    for (char& c : text) c = c == ':' ? '-' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = c == ':' ? '-' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 

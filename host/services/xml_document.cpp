@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <pugixml.hpp>
 #include <sstream>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "api/guard.h"
 
@@ -62,9 +61,10 @@ std::vector<std::string> SplitPath(std::string_view path) {
         size_t end = path.find('/', start);
         if (end == std::string_view::npos) end = path.size();
         std::string_view step = path.substr(start, end - start);
-        while (!step.empty() && (step.front() == ' ' || step.front() == '\t')) step.remove_prefix(1);
-        while (!step.empty() && (step.back() == ' ' || step.back() == '\t' ||
-                                 step.back() == '\r' || step.back() == '\n'))
+        while (!step.empty() && (step.front() == ' ' || step.front() == '\t'))
+            step.remove_prefix(1);
+        while (!step.empty() && (step.back() == ' ' || step.back() == '\t' || step.back() == '\r' ||
+                                 step.back() == '\n'))
             step.remove_suffix(1);
         if (!step.empty()) steps.emplace_back(step);
         start = end + 1;
@@ -190,8 +190,7 @@ public:
             if (!root) {
                 root = doc_.append_child(steps[0].c_str());
             } else if (steps[0] != root.name()) {
-                Fail("XML节点路径[" + path + "]的根节点与文档的根节点[" + root.name() +
-                     "]不一致.");
+                Fail("XML节点路径[" + path + "]的根节点与文档的根节点[" + root.name() + "]不一致.");
             }
             node = NodeOrNone(Descend(root, steps, 1, true));
         });
@@ -249,8 +248,7 @@ XmlNode::XmlNode(XmlDocument* doc, pugi::xml_node node)
 template <class Body>
 Status XmlNode::Run(Body&& body) {
     return doc_->Run([&] {
-        if (generation_ != doc_->Generation())
-            XmlDocument::Fail("XML节点已失效: 文档已重新加载.");
+        if (generation_ != doc_->Generation()) XmlDocument::Fail("XML节点已失效: 文档已重新加载.");
         body();
     });
 }
@@ -329,8 +327,7 @@ Status XmlNode::GetChild(int32_t index, ComPtr<IQMXMLNode>& child) {
             while (c && c.type() != pugi::node_element) c = c.next_sibling();
             ++i;
         }
-        if (index < 0 || !c)
-            XmlDocument::Fail("XML子节点索引越界(" + std::to_string(index) + ").");
+        if (index < 0 || !c) XmlDocument::Fail("XML子节点索引越界(" + std::to_string(index) + ").");
         cached_index_ = index;
         cached_child_ = c;
         child = doc_->NodeOrNone(c);
@@ -345,7 +342,8 @@ Status XmlNode::AppendChild(const std::string& name, ComPtr<IQMXMLNode>& child) 
 }
 
 Status XmlNode::SelectNode(const std::string& path, ComPtr<IQMXMLNode>& node) {
-    return Run([&] { node = doc_->NodeOrNone(XmlDocument::Descend(node_, SplitPath(path), 0, false)); });
+    return Run(
+        [&] { node = doc_->NodeOrNone(XmlDocument::Descend(node_, SplitPath(path), 0, false)); });
 }
 
 Status XmlNode::GetXML(std::string& xml) {

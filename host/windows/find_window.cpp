@@ -18,7 +18,9 @@ public:
     // `handler` searches the module's grid; without one `dataset` is searched here.
     FindWindow(Component* owner, std::string title, ComPtr<IQMFindEvent> handler,
                ComPtr<IQMDataSet> dataset)
-        : Form(owner), title_(std::move(title)), handler_(std::move(handler)),
+        : Form(owner),
+          title_(std::move(title)),
+          handler_(std::move(handler)),
           dataset_(std::move(dataset)) {}
 
     std::string ClassName() const override { return "THostFindWindow"; }
@@ -31,12 +33,13 @@ protected:
         SetPosition(ui::FormPosition::ScreenCenter);
         SetClientSize(360, 130);
         text_ = &ui::AddEditor<ui::TextEdit>(
-            *this, {.name = "edt_Text",
-                    .bounds = ui::Rect::FromSize(kFindMargin, kFindMargin, 260, 21)});
+            *this,
+            {.name = "edt_Text", .bounds = ui::Rect::FromSize(kFindMargin, kFindMargin, 260, 21)});
         text_->SetTabStop(true);
         auto check = [&](const char* name, const char* caption, int top) {
             ui::CheckBox& box = ui::AddEditor<ui::CheckBox>(
-                *this, {.name = name, .bounds = ui::Rect::FromSize(kFindMargin, top, 200, 19),
+                *this, {.name = name,
+                        .bounds = ui::Rect::FromSize(kFindMargin, top, 200, 19),
                         .caption = caption});
             box.SetTabStop(true);
             return &box;
@@ -44,11 +47,15 @@ protected:
         match_case_ = check("chk_MatchCase", "区分大小写", 37);
         upwards_ = check("chk_Up", "向上查找", 60);
         column_only_ = check("chk_CurrentColumn", "仅查找当前列", 83);
-        ui::Button::Add(*this, {.name = "btn_Find", .caption = "查找", .is_default = true,
+        ui::Button::Add(*this, {.name = "btn_Find",
+                                .caption = "查找",
+                                .is_default = true,
                                 .bounds = ui::Rect::FromSize(277, kFindMargin, 75, 25),
                                 .on_click = [this] { Find(); }});
-        ui::Button::Add(*this, {.name = "btn_Close", .caption = "关闭",
-                                .modal_result = ui::mr::Cancel, .cancel = true,
+        ui::Button::Add(*this, {.name = "btn_Close",
+                                .caption = "关闭",
+                                .modal_result = ui::mr::Cancel,
+                                .cancel = true,
                                 .bounds = ui::Rect::FromSize(277, 41, 75, 25)});
     }
 
@@ -126,7 +133,8 @@ public:
     Status Execute(IQMDataSet* dataset, const std::string& title) override {
         return Guarded(&last_error_, [&] {
             std::unique_ptr<FindWindow> window(&ui::Form::Make<FindWindow>(
-                nullptr, title, dataset ? ComPtr<IQMFindEvent>() : handler_, ComPtr<IQMDataSet>(dataset)));
+                nullptr, title, dataset ? ComPtr<IQMFindEvent>() : handler_,
+                ComPtr<IQMDataSet>(dataset)));
             window->ShowModal();
         });
     }

@@ -24,14 +24,22 @@ public:
 
 const char* ButtonName(ui::ModalResult result) {
     switch (result) {
-        case ui::mr::Ok: return "btn_OK";
-        case ui::mr::Cancel: return "btn_Cancel";
-        case ui::mr::Abort: return "btn_Abort";
-        case ui::mr::Retry: return "btn_Retry";
-        case ui::mr::Ignore: return "btn_Ignore";
-        case ui::mr::Yes: return "btn_Yes";
-        case ui::mr::No: return "btn_No";
-        default: return "";
+        case ui::mr::Ok:
+            return "btn_OK";
+        case ui::mr::Cancel:
+            return "btn_Cancel";
+        case ui::mr::Abort:
+            return "btn_Abort";
+        case ui::mr::Retry:
+            return "btn_Retry";
+        case ui::mr::Ignore:
+            return "btn_Ignore";
+        case ui::mr::Yes:
+            return "btn_Yes";
+        case ui::mr::No:
+            return "btn_No";
+        default:
+            return "";
     }
 }
 
@@ -102,8 +110,11 @@ class InputWindow : public ui::Form {
 public:
     InputWindow(Component* owner, std::string caption, std::string prompt, bool masked,
                 std::string value)
-        : Form(owner), caption_(std::move(caption)), prompt_(std::move(prompt)),
-          masked_(masked), initial_(std::move(value)) {}
+        : Form(owner),
+          caption_(std::move(caption)),
+          prompt_(std::move(prompt)),
+          masked_(masked),
+          initial_(std::move(value)) {}
 
     std::string ClassName() const override { return "THostInputBox"; }
 
@@ -128,10 +139,14 @@ protected:
         edit_->SetTabStop(true);
         edit_->SetEditValue(Variant(initial_));
         std::vector<ui::Button*> buttons = {
-            &ui::Button::Add(*this, {.name = "btn_OK", .caption = ButtonCaption(ui::mr::Ok),
-                                     .modal_result = ui::mr::Ok, .is_default = true}),
-            &ui::Button::Add(*this, {.name = "btn_Cancel", .caption = ButtonCaption(ui::mr::Cancel),
-                                     .modal_result = ui::mr::Cancel, .cancel = true}),
+            &ui::Button::Add(*this, {.name = "btn_OK",
+                                     .caption = ButtonCaption(ui::mr::Ok),
+                                     .modal_result = ui::mr::Ok,
+                                     .is_default = true}),
+            &ui::Button::Add(*this, {.name = "btn_Cancel",
+                                     .caption = ButtonCaption(ui::mr::Cancel),
+                                     .modal_result = ui::mr::Cancel,
+                                     .cancel = true}),
         };
         PlaceButtons(*this, buttons);
     }
@@ -162,14 +177,22 @@ public:
 
 std::string ButtonCaption(ui::ModalResult result) {
     switch (result) {
-        case ui::mr::Ok: return "确定";
-        case ui::mr::Cancel: return "取消";
-        case ui::mr::Abort: return "中止";
-        case ui::mr::Retry: return "重试";
-        case ui::mr::Ignore: return "忽略";
-        case ui::mr::Yes: return "是";
-        case ui::mr::No: return "否";
-        default: return std::to_string(result);
+        case ui::mr::Ok:
+            return "确定";
+        case ui::mr::Cancel:
+            return "取消";
+        case ui::mr::Abort:
+            return "中止";
+        case ui::mr::Retry:
+            return "重试";
+        case ui::mr::Ignore:
+            return "忽略";
+        case ui::mr::Yes:
+            return "是";
+        case ui::mr::No:
+            return "否";
+        default:
+            return std::to_string(result);
     }
 }
 

@@ -1,10 +1,9 @@
 #include "host/windows/lookup_window.h"
 
-#include "host/windows/find_window.h"
-
 #include "api/connection.h"
 #include "api/guard.h"
 #include "api/table_adapters.h"
+#include "host/windows/find_window.h"
 #include "platform/db/table_loader.h"
 #include "platform/memtable/data_source.h"
 #include "platform/text/error.h"
@@ -54,8 +53,11 @@ class LookupWindow : public ui::Form {
 public:
     LookupWindow(Component* owner, std::shared_ptr<MemTable> rows, std::string caption,
                  std::string search, std::string key_field, std::string current)
-        : Form(owner), rows_(std::move(rows)), caption_(std::move(caption)),
-          search_text_(std::move(search)), key_field_(std::move(key_field)),
+        : Form(owner),
+          rows_(std::move(rows)),
+          caption_(std::move(caption)),
+          search_text_(std::move(search)),
+          key_field_(std::move(key_field)),
           current_(std::move(current)) {}
     ~LookupWindow() override {
         // The view goes with the form's components, after this object's data source.
@@ -74,7 +76,8 @@ protected:
         SetClientSize(560, 380);
         search_ = &ui::AddEditor<ui::TextEdit>(
             *this, {.name = "edt_Search",
-                    .bounds = ui::Rect::FromSize(kLookupMargin, kLookupMargin, ClientWidth() - 2 * kLookupMargin, 21)});
+                    .bounds = ui::Rect::FromSize(kLookupMargin, kLookupMargin,
+                                                 ClientWidth() - 2 * kLookupMargin, 21)});
         search_->SetTabStop(true);
         search_->SetEditValue(Variant(search_text_));
         search_->Properties().OnChange = [this] { ApplyFilter(); };
@@ -82,7 +85,8 @@ protected:
         source_.SetDataSet(rows_.get());
         grid_ = &Create<ui::Grid>("cg_Rows");
         grid_->SetParent(this);
-        grid_->SetBounds(kLookupMargin, 37, ClientWidth() - 2 * kLookupMargin, ClientHeight() - 37 - 45);
+        grid_->SetBounds(kLookupMargin, 37, ClientWidth() - 2 * kLookupMargin,
+                         ClientHeight() - 37 - 45);
         grid_->SetTabStop(true);
         view_ = &grid_->CreateView("tv_Rows");
         grid_->AddLevel({.name = "lv_Rows", .view = view_});
@@ -94,11 +98,15 @@ protected:
         };
 
         int top = ClientHeight() - kLookupMargin - 25;
-        ui::Button::Add(*this, {.name = "btn_OK", .caption = "确定", .modal_result = ui::mr::Ok,
+        ui::Button::Add(*this, {.name = "btn_OK",
+                                .caption = "确定",
+                                .modal_result = ui::mr::Ok,
                                 .is_default = true,
                                 .bounds = ui::Rect::FromSize(ClientWidth() - 166, top, 75, 25)});
-        ui::Button::Add(*this, {.name = "btn_Cancel", .caption = "取消",
-                                .modal_result = ui::mr::Cancel, .cancel = true,
+        ui::Button::Add(*this, {.name = "btn_Cancel",
+                                .caption = "取消",
+                                .modal_result = ui::mr::Cancel,
+                                .cancel = true,
                                 .bounds = ui::Rect::FromSize(ClientWidth() - 83, top, 75, 25)});
         ApplyFilter();
         FocusCurrent();
@@ -112,7 +120,8 @@ private:
         } else {
             view_->SetRecordFilter([this, wanted](int record) {
                 for (ui::GridColumn* column : view_->VisibleColumns())
-                    if (Contains(FoldCase(view_->DisplayText(record, *column)), wanted)) return true;
+                    if (Contains(FoldCase(view_->DisplayText(record, *column)), wanted))
+                        return true;
                 return false;
             });
         }
@@ -123,7 +132,8 @@ private:
         Field* key = key_field_.empty() ? nullptr : rows_->FindField(key_field_);
         if (!key || current_.empty()) return;
         for (int record : view_->Records()) {
-            if (key->DisplayTextAt(record) == current_ || key->ValueAt(record).AsText() == current_) {
+            if (key->DisplayTextAt(record) == current_ ||
+                key->ValueAt(record).AsText() == current_) {
                 view_->SetFocusedRecordIndex(record);
                 return;
             }
@@ -141,7 +151,8 @@ private:
 class LookupObject : public RefObject<IQMDataPicker, IQMInterface> {
 public:
     explicit LookupObject(std::shared_ptr<HostContext> context)
-        : context_(std::move(context)), script_(MakeRef<ArgumentList>()),
+        : context_(std::move(context)),
+          script_(MakeRef<ArgumentList>()),
           extra_(MakeRef<ArgumentList>()) {}
 
     Status GetVersion(double& version) override { return version = 1.0, kOk; }

@@ -12,8 +12,8 @@ struct ModuleLoad {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int32_t CreateInstance(
-    qm::IQMExtention** result, qm::IQmApplication* app) {
+extern "C" __attribute__((visibility("default"))) int32_t CreateInstance(qm::IQMExtention** result,
+                                                                         qm::IQmApplication* app) {
     if (result) *result = nullptr;
     try {
         return qm::CreateModuleInstance(result, app, qm::QmApplication());

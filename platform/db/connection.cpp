@@ -85,7 +85,8 @@ BatchOutcome Connection::Run(std::string_view text, Params* params, RowSink* sin
     CommandScope scope(*this);
     if (scope.Outer() && on_trace_) on_trace_(std::string(text));
     DriverSession& session = RequireSession();
-    if (scope.Outer()) session.StartCommand(timeout_seconds < 0 ? command_timeout_ : timeout_seconds);
+    if (scope.Outer())
+        session.StartCommand(timeout_seconds < 0 ? command_timeout_ : timeout_seconds);
     try {
         return session.Run(BatchRequest{text, params, sink}, *this);
     } catch (const DbError& e) {
@@ -108,7 +109,8 @@ Params NamedParams(std::string_view sql, const NamedValues& values) {
     for (const Param& p : params) {
         bool given = false;
         for (const auto& nv : values) given = given || SameText(nv.first, p.Name());
-        if (!given) throw Error("No value given for parameter '" + p.Name() + "'", "EDatabaseError");
+        if (!given)
+            throw Error("No value given for parameter '" + p.Name() + "'", "EDatabaseError");
     }
     return params;
 }
@@ -129,14 +131,16 @@ ResultSet Connection::Select(std::string_view sql, const NamedValues& values) {
     return result;
 }
 
-ProcOutcome Connection::CallProcedure(std::string_view name, const std::vector<ProcArgument>& args) {
+ProcOutcome Connection::CallProcedure(std::string_view name,
+                                      const std::vector<ProcArgument>& args) {
     CommandScope scope(*this);
     if (scope.Outer() && on_trace_) on_trace_("Exec " + std::string(name));
     DriverSession& session = RequireSession();
     if (scope.Outer()) session.StartCommand(command_timeout_);
     const ProcedureDef* proc = procedures_ ? procedures_->Find(name) : nullptr;
     try {
-        if (!proc) ThrowStatementError("Could not find stored procedure '" + std::string(name) + "'.");
+        if (!proc)
+            ThrowStatementError("Could not find stored procedure '" + std::string(name) + "'.");
         std::vector<size_t> arg_params;
         ProcCall call(*this, proc->params, BindProcArguments(*proc, args, &arg_params));
         session.BeginProcedureScope();

@@ -62,7 +62,8 @@ public:
 
     // Runs a batch within `timeout_seconds` (-1: the connection's CommandTimeout). Every
     // failure is a DbError (after the error event).
-    BatchOutcome Run(std::string_view text, Params* params, RowSink* sink, int timeout_seconds = -1);
+    BatchOutcome Run(std::string_view text, Params* params, RowSink* sink,
+                     int timeout_seconds = -1);
     // A statement with ":name" parameters given by name; each mark needs a value and each
     // value a mark. Answers rows affected / the first result.
     int64_t Execute(std::string_view sql, const NamedValues& values = {});

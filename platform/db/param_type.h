@@ -12,12 +12,24 @@ namespace qm {
 
 enum class ParamType : uint8_t {
     Unknown,
-    String, Memo, FmtMemo, WideString, WideMemo,
-    SmallInt, Integer, Word, LargeInt,
-    Float, Currency, BCD,
-    Date, Time, DateTime,
+    String,
+    Memo,
+    FmtMemo,
+    WideString,
+    WideMemo,
+    SmallInt,
+    Integer,
+    Word,
+    LargeInt,
+    Float,
+    Currency,
+    BCD,
+    Date,
+    Time,
+    DateTime,
     Boolean,
-    Bytes, Blob,
+    Bytes,
+    Blob,
 };
 
 const char* ParamTypeName(ParamType type);

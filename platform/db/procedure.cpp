@@ -33,9 +33,9 @@ Variant ConvertArgument(const ProcedureDef& proc, const ProcParam& p, const Vari
     try {
         return CutText(ConvertToParamType(value, p.type), p.size);
     } catch (const ConvertError& e) {
-        ThrowStatementError(std::string("Error converting data type ") + ServerTypeName(value.Type()) +
-                            " to " + ServerTypeName(p.type) + " (parameter @" + p.name + " of " +
-                            proc.name + "): " + e.Message());
+        ThrowStatementError(std::string("Error converting data type ") +
+                            ServerTypeName(value.Type()) + " to " + ServerTypeName(p.type) +
+                            " (parameter @" + p.name + " of " + proc.name + "): " + e.Message());
     }
 }
 
@@ -102,8 +102,8 @@ std::vector<Variant> BindProcArguments(const ProcedureDef& proc,
             for (size_t i = 0; i < n; ++i)
                 if (SameText(proc.params[i].name, name)) index = i;
             if (index == n)
-                ThrowStatementError(std::string("@").append(name) + " is not a parameter for procedure " +
-                                    proc.name + ".");
+                ThrowStatementError(std::string("@").append(name) +
+                                    " is not a parameter for procedure " + proc.name + ".");
             if (given[index])
                 ThrowStatementError("Procedure or function " + proc.name +
                                     " has too many arguments specified.");
@@ -117,8 +117,9 @@ std::vector<Variant> BindProcArguments(const ProcedureDef& proc,
         given[index] = true;
         if (a.is_default) {
             if (!p.default_value)
-                ThrowStatementError("Procedure or function '" + proc.name + "' expects parameter '@" +
-                                    p.name + "', which was not supplied.");
+                ThrowStatementError("Procedure or function '" + proc.name +
+                                    "' expects parameter '@" + p.name +
+                                    "', which was not supplied.");
             values[index] = *p.default_value;
         } else {
             values[index] = ConvertArgument(proc, p, a.value);

@@ -22,13 +22,17 @@ class Connection;
 struct ProcParam {
     std::string name;  // without "@"
     ParamType type = ParamType::Unknown;
-    int size = 0;      // characters of a text parameter; longer texts are cut, 0 = unlimited
+    int size = 0;  // characters of a text parameter; longer texts are cut, 0 = unlimited
     bool output = false;
     std::optional<Variant> default_value;  // none: the argument is required
 
     // A required input parameter, and an output parameter (which callers may also pass in).
-    static ProcParam In(std::string name, ParamType type) { return {std::move(name), type, 0, false, std::nullopt}; }
-    static ProcParam Out(std::string name, ParamType type) { return {std::move(name), type, 0, true, std::nullopt}; }
+    static ProcParam In(std::string name, ParamType type) {
+        return {std::move(name), type, 0, false, std::nullopt};
+    }
+    static ProcParam Out(std::string name, ParamType type) {
+        return {std::move(name), type, 0, true, std::nullopt};
+    }
 };
 
 // What a procedure sees while it runs.
@@ -91,7 +95,7 @@ struct ProcArgument {
 };
 
 struct ProcOutcome {
-    std::vector<Variant> values;  // every parameter of the procedure after the call, in order
+    std::vector<Variant> values;     // every parameter of the procedure after the call, in order
     std::vector<size_t> arg_params;  // the parameter each argument of the call went to
     std::optional<int32_t> return_value;
     std::optional<ResultSet> result;

@@ -8,7 +8,9 @@ namespace {
 
 const Variant kNull;
 
-[[noreturn]] void DatasetError(const std::string& message) { throw Error(message, "EDatabaseError"); }
+[[noreturn]] void DatasetError(const std::string& message) {
+    throw Error(message, "EDatabaseError");
+}
 
 }  // namespace
 
@@ -42,7 +44,8 @@ Connection& Query::RequireConnection() const {
 }
 
 void Query::RequireActive() const {
-    if (state_ == QueryState::Inactive) DatasetError("Query: Cannot perform this operation on a closed dataset");
+    if (state_ == QueryState::Inactive)
+        DatasetError("Query: Cannot perform this operation on a closed dataset");
 }
 
 void Query::Open() {
@@ -50,8 +53,8 @@ void Query::Open() {
     if (no_records_) DatasetError("CommandText does not return a result set");
     ResultSet result;
     ResultSetSink sink(result);
-    BatchOutcome outcome = RequireConnection().Run(sql_, param_check_ ? &params_ : nullptr, &sink,
-                                                   command_timeout_);
+    BatchOutcome outcome =
+        RequireConnection().Run(sql_, param_check_ ? &params_ : nullptr, &sink, command_timeout_);
     rows_affected_ = outcome.rows_affected;
     if (!outcome.had_result) DatasetError("CommandText does not return a result set");
     result_ = std::move(result);
@@ -71,8 +74,8 @@ int64_t Query::ExecSQL() {
 
 bool Query::OpenInto(RowSink& sink) {
     Close();
-    BatchOutcome outcome = RequireConnection().Run(sql_, param_check_ ? &params_ : nullptr, &sink,
-                                                   command_timeout_);
+    BatchOutcome outcome =
+        RequireConnection().Run(sql_, param_check_ ? &params_ : nullptr, &sink, command_timeout_);
     rows_affected_ = outcome.rows_affected;
     return outcome.had_result;
 }
@@ -226,7 +229,8 @@ void Query::Post() {
         for (size_t i = 0; i < buffer_.size(); ++i) {
             if (!modified_[i]) continue;
             std::string p = 'v' + std::to_string(i);
-            sets += (sets.empty() ? "" : ", ") + QuoteName(result_.columns[i].base_column) + " = :" + p;
+            sets +=
+                (sets.empty() ? "" : ", ") + QuoteName(result_.columns[i].base_column) + " = :" + p;
             values.emplace_back(p, buffer_[i]);
         }
         if (sets.empty()) {
@@ -237,13 +241,15 @@ void Query::Post() {
         const std::vector<Variant>& old = result_.rows[cursor_];
         for (int k : target.key_columns) {
             std::string p = 'k' + std::to_string(k);
-            where += (where.empty() ? "" : " AND ") + QuoteName(result_.columns[k].base_column) + " IS :" + p;
+            where += (where.empty() ? "" : " AND ") + QuoteName(result_.columns[k].base_column) +
+                     " IS :" + p;
             values.emplace_back(p, old[k]);
         }
         sql = "UPDATE " + QuoteName(target.table) + " SET " + sets + " WHERE " + where;
         if (db.Execute(sql, values) == 0)
-            DatasetError("Row cannot be located for updating. Some values may have been changed "
-                         "since it was last read.");
+            DatasetError(
+                "Row cannot be located for updating. Some values may have been changed "
+                "since it was last read.");
         result_.rows[cursor_] = buffer_;
     } else {
         std::string cols, marks;
@@ -293,13 +299,15 @@ void Query::Delete() {
     std::string where;
     for (int k : target.key_columns) {
         std::string p = 'k' + std::to_string(k);
-        where += (where.empty() ? "" : " AND ") + QuoteName(result_.columns[k].base_column) + " IS :" + p;
+        where += (where.empty() ? "" : " AND ") + QuoteName(result_.columns[k].base_column) +
+                 " IS :" + p;
         values.emplace_back(p, row[k]);
     }
     if (RequireConnection().Execute("DELETE FROM " + QuoteName(target.table) + " WHERE " + where,
                                     values) == 0)
-        DatasetError("Row cannot be located for deletion. Some values may have been changed "
-                     "since it was last read.");
+        DatasetError(
+            "Row cannot be located for deletion. Some values may have been changed "
+            "since it was last read.");
     result_.rows.erase(result_.rows.begin() + static_cast<ptrdiff_t>(cursor_));
     if (cursor_ >= result_.rows.size() && cursor_ > 0) --cursor_;
     eof_ = result_.rows.empty();

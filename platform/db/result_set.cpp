@@ -27,14 +27,22 @@ Variant IntegerVariant(int64_t v) {
 
 Variant RawValue(const Cell& cell) {
     switch (cell.kind) {
-        case Cell::Null: return Variant();
-        case Cell::Integer: return IntegerVariant(cell.integer);
-        case Cell::Float: return Variant(cell.number);
-        case Cell::Text: return Variant(cell.text);
-        case Cell::Blob: return Variant(ByteString(cell.text.begin(), cell.text.end()));
-        case Cell::Currency: return Variant(Currency::FromScaled(cell.integer));
-        case Cell::Boolean: return Variant(cell.integer != 0);
-        case Cell::DateTime: return Variant(DateTime(cell.number));
+        case Cell::Null:
+            return Variant();
+        case Cell::Integer:
+            return IntegerVariant(cell.integer);
+        case Cell::Float:
+            return Variant(cell.number);
+        case Cell::Text:
+            return Variant(cell.text);
+        case Cell::Blob:
+            return Variant(ByteString(cell.text.begin(), cell.text.end()));
+        case Cell::Currency:
+            return Variant(Currency::FromScaled(cell.integer));
+        case Cell::Boolean:
+            return Variant(cell.integer != 0);
+        case Cell::DateTime:
+            return Variant(DateTime(cell.number));
     }
     return Variant();
 }
@@ -87,8 +95,8 @@ Variant CellValue(const Cell& cell, FieldType type) {
         case FieldType::DateTime:
             if (cell.kind == Cell::Text) return Variant(ParseStoredDate(cell.text));
             if (cell.kind == Cell::Float || cell.kind == Cell::Integer)
-                return Variant(DateTime(cell.kind == Cell::Float ? cell.number
-                                                                  : static_cast<double>(cell.integer)));
+                return Variant(DateTime(
+                    cell.kind == Cell::Float ? cell.number : static_cast<double>(cell.integer)));
             break;
         default:
             break;
@@ -99,16 +107,32 @@ Variant CellValue(const Cell& cell, FieldType type) {
 Cell CellOf(const Variant& value) {
     Cell c;
     switch (value.Type()) {
-        case VarType::Null: break;
-        case VarType::Integer: c.kind = Cell::Integer; c.integer = value.Get<int32_t>(); break;
-        case VarType::Int64: c.kind = Cell::Integer; c.integer = value.Get<int64_t>(); break;
-        case VarType::Float: c.kind = Cell::Float; c.number = value.Get<double>(); break;
+        case VarType::Null:
+            break;
+        case VarType::Integer:
+            c.kind = Cell::Integer;
+            c.integer = value.Get<int32_t>();
+            break;
+        case VarType::Int64:
+            c.kind = Cell::Integer;
+            c.integer = value.Get<int64_t>();
+            break;
+        case VarType::Float:
+            c.kind = Cell::Float;
+            c.number = value.Get<double>();
+            break;
         case VarType::Currency:
             c.kind = Cell::Currency;
             c.integer = value.Get<Currency>().Scaled();
             break;
-        case VarType::Boolean: c.kind = Cell::Boolean; c.integer = value.Get<bool>(); break;
-        case VarType::Text: c.kind = Cell::Text; c.text = value.Get<std::string>(); break;
+        case VarType::Boolean:
+            c.kind = Cell::Boolean;
+            c.integer = value.Get<bool>();
+            break;
+        case VarType::Text:
+            c.kind = Cell::Text;
+            c.text = value.Get<std::string>();
+            break;
         case VarType::DateTime:
             c.kind = Cell::DateTime;
             c.number = value.Get<DateTime>().Value();

@@ -16,10 +16,10 @@ namespace qm {
 struct ColumnInfo {
     std::string name;
     FieldType type = FieldType::String;
-    int size = 0;              // characters of a text column, 0 when unlimited
-    std::string base_table;    // table and column the value comes from; empty for expressions
+    int size = 0;            // characters of a text column, 0 when unlimited
+    std::string base_table;  // table and column the value comes from; empty for expressions
     std::string base_column;
-    bool key = false;          // part of the base table's primary key
+    bool key = false;  // part of the base table's primary key
     bool ReadOnly() const { return base_column.empty(); }
 };
 

@@ -36,25 +36,33 @@ void TableSink::Begin(const std::vector<ColumnInfo>& columns) {
 void TableSink::Store(int field, const Cell& cell) {
     FieldType type = table_.GetField(field).Type();
     switch (cell.kind) {
-        case Cell::Null: return;  // a new record starts with nulls
+        case Cell::Null:
+            return;  // a new record starts with nulls
         case Cell::Integer:
-            if (type == FieldType::Currency) return table_.SetCellCurrency(field, Currency::FromInt(cell.integer));
+            if (type == FieldType::Currency)
+                return table_.SetCellCurrency(field, Currency::FromInt(cell.integer));
             if (type == FieldType::Boolean) return table_.SetCellBoolean(field, cell.integer != 0);
             return table_.SetCellInteger(field, cell.integer);
         case Cell::Float:
-            if (type == FieldType::Currency) return table_.SetCellCurrency(field, Currency::FromDouble(cell.number));
+            if (type == FieldType::Currency)
+                return table_.SetCellCurrency(field, Currency::FromDouble(cell.number));
             return table_.SetCellFloat(field, cell.number);
         case Cell::Text:
             if (type == FieldType::DateTime || type == FieldType::Date || type == FieldType::Time)
                 return table_.SetCellDateTime(field, ParseStoredDate(cell.text));
-            if (type == FieldType::String || type == FieldType::Memo) return table_.SetCellText(field, cell.text);
+            if (type == FieldType::String || type == FieldType::Memo)
+                return table_.SetCellText(field, cell.text);
             return table_.SetCell(field, CellValue(cell, type));
         case Cell::Blob:
             return table_.SetCellBytes(
-                field, std::span(reinterpret_cast<const uint8_t*>(cell.text.data()), cell.text.size()));
-        case Cell::Currency: return table_.SetCellCurrency(field, Currency::FromScaled(cell.integer));
-        case Cell::Boolean: return table_.SetCellBoolean(field, cell.integer != 0);
-        case Cell::DateTime: return table_.SetCellDateTime(field, DateTime(cell.number));
+                field,
+                std::span(reinterpret_cast<const uint8_t*>(cell.text.data()), cell.text.size()));
+        case Cell::Currency:
+            return table_.SetCellCurrency(field, Currency::FromScaled(cell.integer));
+        case Cell::Boolean:
+            return table_.SetCellBoolean(field, cell.integer != 0);
+        case Cell::DateTime:
+            return table_.SetCellDateTime(field, DateTime(cell.number));
     }
 }
 
@@ -91,7 +99,8 @@ void TableSink::Abort() {
 
 int LoadQueryIntoTable(Query& query, MemTable& table, LoadMode mode) {
     TableSink sink(table, mode);
-    if (!query.OpenInto(sink)) throw Error("CommandText does not return a result set", "EDatabaseError");
+    if (!query.OpenInto(sink))
+        throw Error("CommandText does not return a result set", "EDatabaseError");
     return sink.RowsLoaded();
 }
 

@@ -14,15 +14,20 @@ Storage StorageOf(FieldType type) {
         case FieldType::SmallInt:
         case FieldType::Integer:
         case FieldType::Word:
-        case FieldType::AutoInc: return Storage::Int32;
+        case FieldType::AutoInc:
+            return Storage::Int32;
         case FieldType::LargeInt:
-        case FieldType::Currency: return Storage::Int64;
+        case FieldType::Currency:
+            return Storage::Int64;
         case FieldType::Float:
         case FieldType::Date:
         case FieldType::Time:
-        case FieldType::DateTime: return Storage::Double;
-        case FieldType::Boolean: return Storage::Bool;
-        default: return Storage::Text;
+        case FieldType::DateTime:
+            return Storage::Double;
+        case FieldType::Boolean:
+            return Storage::Bool;
+        default:
+            return Storage::Text;
     }
 }
 
@@ -43,22 +48,33 @@ Variant ToFieldValue(const FieldDef& def, const Variant& value) {
     switch (def.type) {
         case FieldType::SmallInt:
             return Variant(CheckedRange(def, value.AsInt64(), -32768, 32767));
-        case FieldType::Word: return Variant(CheckedRange(def, value.AsInt64(), 0, 65535));
+        case FieldType::Word:
+            return Variant(CheckedRange(def, value.AsInt64(), 0, 65535));
         case FieldType::Integer:
         case FieldType::AutoInc:
             return Variant(CheckedRange(def, value.AsInt64(), std::numeric_limits<int32_t>::min(),
                                         std::numeric_limits<int32_t>::max()));
-        case FieldType::LargeInt: return Variant(value.AsInt64());
-        case FieldType::Float: return Variant(value.AsFloat());
-        case FieldType::Currency: return Variant(value.AsCurrency());
-        case FieldType::Boolean: return Variant(value.AsBoolean());
-        case FieldType::DateTime: return Variant(value.AsDateTime());
-        case FieldType::Date: return Variant(value.AsDateTime().DateOnly());
-        case FieldType::Time: return Variant(DateTime(value.AsDateTime().TimeOfDay()));
+        case FieldType::LargeInt:
+            return Variant(value.AsInt64());
+        case FieldType::Float:
+            return Variant(value.AsFloat());
+        case FieldType::Currency:
+            return Variant(value.AsCurrency());
+        case FieldType::Boolean:
+            return Variant(value.AsBoolean());
+        case FieldType::DateTime:
+            return Variant(value.AsDateTime());
+        case FieldType::Date:
+            return Variant(value.AsDateTime().DateOnly());
+        case FieldType::Time:
+            return Variant(DateTime(value.AsDateTime().TimeOfDay()));
         case FieldType::Bytes:
-        case FieldType::Blob: return Variant(value.AsBytes());
-        case FieldType::String: return Variant(value.AsText());
-        default: return Variant(value.AsText());
+        case FieldType::Blob:
+            return Variant(value.AsBytes());
+        case FieldType::String:
+            return Variant(value.AsText());
+        default:
+            return Variant(value.AsText());
     }
 }
 
@@ -67,22 +83,42 @@ Column::Column(FieldType type) : type_(type), storage_(StorageOf(type)) {}
 void Column::Reserve(size_t rows) {
     nulls_.reserve((rows + 63) / 64);
     switch (storage_) {
-        case Storage::Int32: i32_.reserve(rows); break;
-        case Storage::Int64: i64_.reserve(rows); break;
-        case Storage::Double: f64_.reserve(rows); break;
-        case Storage::Bool: b_.reserve(rows); break;
-        case Storage::Text: text_.reserve(rows); break;
+        case Storage::Int32:
+            i32_.reserve(rows);
+            break;
+        case Storage::Int64:
+            i64_.reserve(rows);
+            break;
+        case Storage::Double:
+            f64_.reserve(rows);
+            break;
+        case Storage::Bool:
+            b_.reserve(rows);
+            break;
+        case Storage::Text:
+            text_.reserve(rows);
+            break;
     }
 }
 
 void Column::AppendNull() {
     if ((rows_ & 63) == 0) nulls_.push_back(0);
     switch (storage_) {
-        case Storage::Int32: i32_.push_back(0); break;
-        case Storage::Int64: i64_.push_back(0); break;
-        case Storage::Double: f64_.push_back(0.0); break;
-        case Storage::Bool: b_.push_back(0); break;
-        case Storage::Text: text_.push_back(TextRef{}); break;
+        case Storage::Int32:
+            i32_.push_back(0);
+            break;
+        case Storage::Int64:
+            i64_.push_back(0);
+            break;
+        case Storage::Double:
+            f64_.push_back(0.0);
+            break;
+        case Storage::Bool:
+            b_.push_back(0);
+            break;
+        case Storage::Text:
+            text_.push_back(TextRef{});
+            break;
     }
     MarkNull(static_cast<uint32_t>(rows_), true);
     ++rows_;
@@ -137,7 +173,8 @@ void Column::SetBool(uint32_t row, bool value) {
 }
 
 void Column::SetText(uint32_t row, std::string_view value) {
-    if (!value.empty() && value.data() >= arena_.data() && value.data() < arena_.data() + arena_.size()) {
+    if (!value.empty() && value.data() >= arena_.data() &&
+        value.data() < arena_.data() + arena_.size()) {
         // A text taken from this very arena would move under our feet when the arena grows.
         std::string copy(value);
         return SetText(row, copy);
@@ -176,13 +213,18 @@ void Column::CompactArena() {
 Variant Column::Get(uint32_t row) const {
     if (IsNull(row)) return Variant();
     switch (type_) {
-        case FieldType::LargeInt: return Variant(i64_[row]);
-        case FieldType::Currency: return Variant(Currency::FromScaled(i64_[row]));
-        case FieldType::Float: return Variant(f64_[row]);
+        case FieldType::LargeInt:
+            return Variant(i64_[row]);
+        case FieldType::Currency:
+            return Variant(Currency::FromScaled(i64_[row]));
+        case FieldType::Float:
+            return Variant(f64_[row]);
         case FieldType::Date:
         case FieldType::Time:
-        case FieldType::DateTime: return Variant(DateTime(f64_[row]));
-        case FieldType::Boolean: return Variant(b_[row] != 0);
+        case FieldType::DateTime:
+            return Variant(DateTime(f64_[row]));
+        case FieldType::Boolean:
+            return Variant(b_[row] != 0);
         case FieldType::Bytes:
         case FieldType::Blob: {
             std::string_view t = Text(row);
@@ -197,15 +239,20 @@ Variant Column::Get(uint32_t row) const {
 void Column::Set(uint32_t row, const Variant& v) {
     if (v.IsNull()) return SetNull(row);
     switch (storage_) {
-        case Storage::Int32: return SetInt32(row, v.AsInteger());
+        case Storage::Int32:
+            return SetInt32(row, v.AsInteger());
         case Storage::Int64:
-            return SetInt64(row, type_ == FieldType::Currency ? v.AsCurrency().Scaled() : v.AsInt64());
-        case Storage::Double: return SetDouble(row, v.AsFloat());
-        case Storage::Bool: return SetBool(row, v.AsBoolean());
+            return SetInt64(row,
+                            type_ == FieldType::Currency ? v.AsCurrency().Scaled() : v.AsInt64());
+        case Storage::Double:
+            return SetDouble(row, v.AsFloat());
+        case Storage::Bool:
+            return SetBool(row, v.AsBoolean());
         case Storage::Text:
             if (v.Type() == VarType::Bytes) {
                 const ByteString& b = v.Get<ByteString>();
-                return SetText(row, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+                return SetText(row,
+                               std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
             }
             if (v.Type() == VarType::Text) return SetText(row, v.Get<std::string>());
             return SetText(row, v.AsText());
@@ -213,9 +260,10 @@ void Column::Set(uint32_t row, const Variant& v) {
 }
 
 size_t Column::MemoryUsage() const {
-    return sizeof(*this) + nulls_.capacity() * sizeof(uint64_t) + i32_.capacity() * sizeof(int32_t) +
-           i64_.capacity() * sizeof(int64_t) + f64_.capacity() * sizeof(double) + b_.capacity() +
-           text_.capacity() * sizeof(TextRef) + arena_.capacity();
+    return sizeof(*this) + nulls_.capacity() * sizeof(uint64_t) +
+           i32_.capacity() * sizeof(int32_t) + i64_.capacity() * sizeof(int64_t) +
+           f64_.capacity() * sizeof(double) + b_.capacity() + text_.capacity() * sizeof(TextRef) +
+           arena_.capacity();
 }
 
 }  // namespace qm

@@ -72,7 +72,10 @@ private:
     };
     void MarkNull(uint32_t row, bool null) {
         uint64_t bit = uint64_t{1} << (row & 63);
-        if (null) nulls_[row >> 6] |= bit; else nulls_[row >> 6] &= ~bit;
+        if (null)
+            nulls_[row >> 6] |= bit;
+        else
+            nulls_[row >> 6] &= ~bit;
     }
     void CompactArena();
 

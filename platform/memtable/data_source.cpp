@@ -67,8 +67,7 @@ void DataSource::Notify(const DataChange& change) {
     // walk finish even if this source is destroyed by an observer.
     std::shared_ptr<Observers> keep = observers_;
     auto& list = keep->entries;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [](const auto& e) { return !e->alive; }),
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& e) { return !e->alive; }),
                list.end());
     std::vector<std::shared_ptr<DataSubscription::Entry>> snapshot = list;
     for (const auto& e : snapshot) {

@@ -46,8 +46,10 @@ std::string FormatSection(std::string_view section, double magnitude, bool minus
     char quote = 0;
     for (char c : section) {
         if (quote) {
-            if (c == quote) quote = 0;
-            else (seen_digit ? suffix : prefix) += c;
+            if (c == quote)
+                quote = 0;
+            else
+                (seen_digit ? suffix : prefix) += c;
             continue;
         }
         if (c == '\'' || c == '"') {
@@ -55,10 +57,13 @@ std::string FormatSection(std::string_view section, double magnitude, bool minus
             continue;
         }
         if (IsDigitSign(c)) {
-            if (seen_digit && !suffix.empty()) suffix.clear();  // text between digit signs is dropped
+            if (seen_digit && !suffix.empty())
+                suffix.clear();  // text between digit signs is dropped
             seen_digit = true;
-            if (c == '.') seen_point = true;
-            else if (c == ',') thousands = true;
+            if (c == '.')
+                seen_point = true;
+            else if (c == ',')
+                thousands = true;
             else if (seen_point) {
                 ++dec_total;
                 if (c == '0') dec_zeros = dec_total;
@@ -81,7 +86,8 @@ std::string FormatSection(std::string_view section, double magnitude, bool minus
     std::string text = buf;
     std::string int_part = text.substr(0, text.find('.'));
     std::string dec_part = dec_total > 0 ? text.substr(text.find('.') + 1) : "";
-    while (static_cast<int>(dec_part.size()) > dec_zeros && !dec_part.empty() && dec_part.back() == '0')
+    while (static_cast<int>(dec_part.size()) > dec_zeros && !dec_part.empty() &&
+           dec_part.back() == '0')
         dec_part.pop_back();
     if (int_part == "0" && int_zeros == 0) int_part.clear();
     while (static_cast<int>(int_part.size()) < int_zeros) int_part.insert(int_part.begin(), '0');
@@ -117,8 +123,8 @@ std::string FormatDateTime(std::string_view pattern, DateTime value) {
         char c = pattern[i];
         char lc = static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c);
         size_t run = 1;
-        while (i + run < pattern.size() &&
-               ((pattern[i + run] | 0x20) == lc) && lc >= 'a' && lc <= 'z')
+        while (i + run < pattern.size() && ((pattern[i + run] | 0x20) == lc) && lc >= 'a' &&
+               lc <= 'z')
             ++run;
         if (c == '\'' || c == '"') {
             size_t end = pattern.find(c, i + 1);
@@ -132,23 +138,37 @@ std::string FormatDateTime(std::string_view pattern, DateTime value) {
                 out += run >= 3 ? std::to_string(p.year) : two(p.year % 100);
                 break;
             case 'm':
-                if (after_hour) out += run >= 2 ? two(p.minute) : std::to_string(p.minute);
-                else out += run >= 2 ? two(p.month) : std::to_string(p.month);
+                if (after_hour)
+                    out += run >= 2 ? two(p.minute) : std::to_string(p.minute);
+                else
+                    out += run >= 2 ? two(p.month) : std::to_string(p.month);
                 break;
-            case 'd': out += run >= 2 ? two(p.day) : std::to_string(p.day); break;
-            case 'h': out += run >= 2 ? two(p.hour) : std::to_string(p.hour); break;
-            case 'n': out += run >= 2 ? two(p.minute) : std::to_string(p.minute); break;
-            case 's': out += run >= 2 ? two(p.second) : std::to_string(p.second); break;
+            case 'd':
+                out += run >= 2 ? two(p.day) : std::to_string(p.day);
+                break;
+            case 'h':
+                out += run >= 2 ? two(p.hour) : std::to_string(p.hour);
+                break;
+            case 'n':
+                out += run >= 2 ? two(p.minute) : std::to_string(p.minute);
+                break;
+            case 's':
+                out += run >= 2 ? two(p.second) : std::to_string(p.second);
+                break;
             case 'z': {
                 char b[16];
                 std::snprintf(b, sizeof b, run >= 3 ? "%03d" : "%d", p.millisecond);
                 out += b;
                 break;
             }
-            default: out.append(pattern.substr(i, run)); break;
+            default:
+                out.append(pattern.substr(i, run));
+                break;
         }
-        if (lc == 'h') after_hour = true;
-        else if (lc == 'm' || lc == 'y' || lc == 'd') after_hour = false;
+        if (lc == 'h')
+            after_hour = true;
+        else if (lc == 'm' || lc == 'y' || lc == 'd')
+            after_hour = false;
         i += run;
     }
     return out;

@@ -9,22 +9,38 @@ namespace qm {
 
 const char* FieldTypeName(FieldType type) {
     switch (type) {
-        case FieldType::Unknown: return "Unknown";
-        case FieldType::String: return "String";
-        case FieldType::SmallInt: return "SmallInt";
-        case FieldType::Integer: return "Integer";
-        case FieldType::Word: return "Word";
-        case FieldType::Boolean: return "Boolean";
-        case FieldType::Float: return "Float";
-        case FieldType::Currency: return "Currency";
-        case FieldType::Date: return "Date";
-        case FieldType::Time: return "Time";
-        case FieldType::DateTime: return "DateTime";
-        case FieldType::Bytes: return "Bytes";
-        case FieldType::AutoInc: return "AutoInc";
-        case FieldType::Blob: return "Blob";
-        case FieldType::Memo: return "Memo";
-        case FieldType::LargeInt: return "LargeInt";
+        case FieldType::Unknown:
+            return "Unknown";
+        case FieldType::String:
+            return "String";
+        case FieldType::SmallInt:
+            return "SmallInt";
+        case FieldType::Integer:
+            return "Integer";
+        case FieldType::Word:
+            return "Word";
+        case FieldType::Boolean:
+            return "Boolean";
+        case FieldType::Float:
+            return "Float";
+        case FieldType::Currency:
+            return "Currency";
+        case FieldType::Date:
+            return "Date";
+        case FieldType::Time:
+            return "Time";
+        case FieldType::DateTime:
+            return "DateTime";
+        case FieldType::Bytes:
+            return "Bytes";
+        case FieldType::AutoInc:
+            return "AutoInc";
+        case FieldType::Blob:
+            return "Blob";
+        case FieldType::Memo:
+            return "Memo";
+        case FieldType::LargeInt:
+            return "LargeInt";
     }
     return "Unknown";
 }
@@ -34,14 +50,16 @@ namespace {
 std::string TextOf(FieldType type, const Variant& v) {
     if (v.IsNull()) return {};
     switch (type) {
-        case FieldType::Date: return v.AsDateTime().DateText();
+        case FieldType::Date:
+            return v.AsDateTime().DateText();
         case FieldType::Time: {
             DateParts p = v.AsDateTime().Parts();
             char buf[16];
             std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", p.hour, p.minute, p.second);
             return buf;
         }
-        default: return v.AsText();
+        default:
+            return v.AsText();
     }
 }
 
@@ -56,11 +74,14 @@ std::string DisplayOf(const Field& f, const Variant& v) {
             case FieldType::AutoInc:
             case FieldType::LargeInt:
             case FieldType::Float:
-            case FieldType::Currency: return FormatNumber(format, v.AsFloat());
+            case FieldType::Currency:
+                return FormatNumber(format, v.AsFloat());
             case FieldType::Date:
             case FieldType::Time:
-            case FieldType::DateTime: return FormatDateTime(format, v.AsDateTime());
-            default: break;
+            case FieldType::DateTime:
+                return FormatDateTime(format, v.AsDateTime());
+            default:
+                break;
         }
     }
     return TextOf(f.Type(), v);
@@ -81,8 +102,10 @@ std::string Field::DisplayText() const { return DisplayOf(*this, Value()); }
 
 Variant Field::OldValue() const {
     const MemTable::Impl& impl = *table_->impl_;
-    if (!table_->Active() || table_->State() == DataSetState::Insert || impl.cursor < 0) return Variant();
-    return impl.columns[static_cast<size_t>(index_)].Get(impl.view[static_cast<size_t>(impl.cursor)]);
+    if (!table_->Active() || table_->State() == DataSetState::Insert || impl.cursor < 0)
+        return Variant();
+    return impl.columns[static_cast<size_t>(index_)].Get(
+        impl.view[static_cast<size_t>(impl.cursor)]);
 }
 
 void Field::SetValue(const Variant& value) { table_->impl_->SetFieldValue(*this, value); }
@@ -95,6 +118,8 @@ Variant Field::ValueAt(int record_index) const {
     return impl.columns[static_cast<size_t>(index_)].Get(row);
 }
 
-std::string Field::DisplayTextAt(int record_index) const { return DisplayOf(*this, ValueAt(record_index)); }
+std::string Field::DisplayTextAt(int record_index) const {
+    return DisplayOf(*this, ValueAt(record_index));
+}
 
 }  // namespace qm

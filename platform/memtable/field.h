@@ -120,7 +120,8 @@ public:
 
 private:
     friend class MemTable;
-    Field(MemTable* table, FieldDef def, int index) : table_(table), def_(std::move(def)), index_(index) {}
+    Field(MemTable* table, FieldDef def, int index)
+        : table_(table), def_(std::move(def)), index_(index) {}
 
     MemTable* table_;
     FieldDef def_;

@@ -32,23 +32,34 @@ enum class Op { Eq, Ne, Lt, Gt, Le, Ge };
 
 Op Mirror(Op op) {
     switch (op) {
-        case Op::Lt: return Op::Gt;
-        case Op::Gt: return Op::Lt;
-        case Op::Le: return Op::Ge;
-        case Op::Ge: return Op::Le;
-        default: return op;
+        case Op::Lt:
+            return Op::Gt;
+        case Op::Gt:
+            return Op::Lt;
+        case Op::Le:
+            return Op::Ge;
+        case Op::Ge:
+            return Op::Le;
+        default:
+            return op;
     }
 }
 
 template <class T>
 inline bool Apply(Op op, const T& a, const T& b) {
     switch (op) {
-        case Op::Eq: return a == b;
-        case Op::Ne: return !(a == b);
-        case Op::Lt: return a < b;
-        case Op::Gt: return b < a;
-        case Op::Le: return !(b < a);
-        case Op::Ge: return !(a < b);
+        case Op::Eq:
+            return a == b;
+        case Op::Ne:
+            return !(a == b);
+        case Op::Lt:
+            return a < b;
+        case Op::Gt:
+            return b < a;
+        case Op::Le:
+            return !(b < a);
+        case Op::Ge:
+            return !(a < b);
     }
     return false;
 }
@@ -139,8 +150,10 @@ struct NotNode : FilterExpr::Node {
         size_t m = c->Select(in, n, yes_.data());
         size_t j = 0, k = 0;
         for (size_t i = 0; i < n; ++i) {
-            if (j < m && in[i] == yes_[j]) ++j;
-            else out[k++] = in[i];
+            if (j < m && in[i] == yes_[j])
+                ++j;
+            else
+                out[k++] = in[i];
         }
         return k;
     }
@@ -176,12 +189,24 @@ struct CmpNode : Leaf<CmpNode<Get, T>> {
         return !col->IsNull(row) && Apply(op, static_cast<T>(Get()(*col, row)), k);
     }
 };
-struct GetI32 { int64_t operator()(const Column& c, uint32_t r) const { return c.Int32(r); } };
-struct GetI64 { int64_t operator()(const Column& c, uint32_t r) const { return c.Int64(r); } };
-struct GetI32D { double operator()(const Column& c, uint32_t r) const { return c.Int32(r); } };
-struct GetI64D { double operator()(const Column& c, uint32_t r) const { return static_cast<double>(c.Int64(r)); } };
-struct GetF64 { double operator()(const Column& c, uint32_t r) const { return c.Double(r); } };
-struct GetBool { int64_t operator()(const Column& c, uint32_t r) const { return c.Bool(r) ? 1 : 0; } };
+struct GetI32 {
+    int64_t operator()(const Column& c, uint32_t r) const { return c.Int32(r); }
+};
+struct GetI64 {
+    int64_t operator()(const Column& c, uint32_t r) const { return c.Int64(r); }
+};
+struct GetI32D {
+    double operator()(const Column& c, uint32_t r) const { return c.Int32(r); }
+};
+struct GetI64D {
+    double operator()(const Column& c, uint32_t r) const { return static_cast<double>(c.Int64(r)); }
+};
+struct GetF64 {
+    double operator()(const Column& c, uint32_t r) const { return c.Double(r); }
+};
+struct GetBool {
+    int64_t operator()(const Column& c, uint32_t r) const { return c.Bool(r) ? 1 : 0; }
+};
 
 struct TextCmp : Leaf<TextCmp> {
     const Column* col;
@@ -244,7 +269,8 @@ struct Token {
 
 class Parser {
 public:
-    Parser(std::string_view text, const std::vector<Field*>& fields, const std::vector<Column>& columns)
+    Parser(std::string_view text, const std::vector<Field*>& fields,
+           const std::vector<Column>& columns)
         : src_(text), fields_(fields), columns_(columns) {
         Advance();
     }
@@ -296,7 +322,8 @@ private:
             tok_.kind = Tok::Ident;
             tok_.text = std::string(src_.substr(p_ + 1, end - p_ - 1));
             p_ = end + 1;
-        } else if ((c >= '0' && c <= '9') || (c == '.' && p_ + 1 < src_.size() && src_[p_ + 1] >= '0' && src_[p_ + 1] <= '9')) {
+        } else if ((c >= '0' && c <= '9') || (c == '.' && p_ + 1 < src_.size() &&
+                                              src_[p_ + 1] >= '0' && src_[p_ + 1] <= '9')) {
             size_t s = p_;
             while (p_ < src_.size() && src_[p_] >= '0' && src_[p_] <= '9') ++p_;
             if (p_ < src_.size() && src_[p_] == '.') {
@@ -345,7 +372,9 @@ private:
         }
     }
 
-    bool IsKeyword(const char* word) const { return tok_.kind == Tok::Ident && SameText(tok_.text, word); }
+    bool IsKeyword(const char* word) const {
+        return tok_.kind == Tok::Ident && SameText(tok_.text, word);
+    }
 
     bool PeekKeywordAfter(const char* word) {
         // Looks one token ahead without consuming: used for "not like".
@@ -441,12 +470,14 @@ private:
                     o.kind = Operand::FieldRef;
                     o.field = FindField(tok_.text);
                     if (o.field < 0)
-                        throw Error("Invalid filter \"" + std::string(src_) + "\": field '" + tok_.text +
-                                    "' not found");
+                        throw Error("Invalid filter \"" + std::string(src_) + "\": field '" +
+                                    tok_.text + "' not found");
                 }
                 break;
-            case Tok::End: Fail("expression incomplete", tok_.pos);
-            default: Fail("expected a field or a value instead of '" + tok_.text + "'", tok_.pos);
+            case Tok::End:
+                Fail("expression incomplete", tok_.pos);
+            default:
+                Fail("expected a field or a value instead of '" + tok_.text + "'", tok_.pos);
         }
         Advance();
         return o;
@@ -510,7 +541,8 @@ private:
     }
 
     NodePtr MakeNullTest(const Operand& o, bool want_null) {
-        if (o.kind == Operand::FieldRef) return std::make_unique<NullTest>(&columns_[o.field], want_null);
+        if (o.kind == Operand::FieldRef)
+            return std::make_unique<NullTest>(&columns_[o.field], want_null);
         return std::make_unique<ConstNode>((o.kind == Operand::Null) == want_null);
     }
 
@@ -521,17 +553,20 @@ private:
         if (left.kind == Operand::FieldRef)
             return std::make_unique<LikeNode>(&columns_[left.field], pattern, negate);
         if (left.kind == Operand::Null) return std::make_unique<ConstNode>(false);
-        return std::make_unique<ConstNode>(LikePattern(pattern, true).Matches(left.value.AsText()) != negate);
+        return std::make_unique<ConstNode>(
+            LikePattern(pattern, true).Matches(left.value.AsText()) != negate);
     }
 
     NodePtr MakeComparison(const Operand& left, Op op, const Operand& right) {
         if (left.kind == Operand::Null || right.kind == Operand::Null) {
-            if (op != Op::Eq && op != Op::Ne) Fail("null can only be compared with = or <>", right.pos);
+            if (op != Op::Eq && op != Op::Ne)
+                Fail("null can only be compared with = or <>", right.pos);
             const Operand& other = left.kind == Operand::Null ? right : left;
             return MakeNullTest(other, op == Op::Eq);
         }
         if (left.kind == Operand::FieldRef && right.kind == Operand::FieldRef)
-            return std::make_unique<FieldFieldCmp>(&columns_[left.field], &columns_[right.field], op);
+            return std::make_unique<FieldFieldCmp>(&columns_[left.field], &columns_[right.field],
+                                                   op);
         if (left.kind == Operand::Literal && right.kind == Operand::FieldRef)
             return MakeFieldLiteral(right, Mirror(op), left);
         if (left.kind == Operand::FieldRef) return MakeFieldLiteral(left, op, right);
@@ -587,8 +622,10 @@ private:
                     d = v.Get<double>();
                 } else if (v.Type() == VarType::Text) {
                     int64_t i = 0;
-                    if (TryParseInteger(v.Get<std::string>(), i)) whole = i;
-                    else if (!TryParseFloat(v.Get<std::string>(), d)) FailValue(lit, field);
+                    if (TryParseInteger(v.Get<std::string>(), i))
+                        whole = i;
+                    else if (!TryParseFloat(v.Get<std::string>(), d))
+                        FailValue(lit, field);
                 } else {
                     FailValue(lit, field);
                 }
@@ -633,7 +670,8 @@ private:
 
 FilterExpr::~FilterExpr() = default;
 
-std::unique_ptr<FilterExpr> FilterExpr::Compile(std::string_view text, const std::vector<Field*>& fields,
+std::unique_ptr<FilterExpr> FilterExpr::Compile(std::string_view text,
+                                                const std::vector<Field*>& fields,
                                                 const std::vector<Column>& columns) {
     std::unique_ptr<FilterExpr> expr(new FilterExpr());
     expr->text_ = std::string(text);

@@ -36,7 +36,8 @@ public:
     // Raises Error naming the problem: an unknown field, an unexpected or missing token (with
     // its character position, counted from 1), or a literal that does not fit its field.
     // The columns must stay in place while the expression is used.
-    static std::unique_ptr<FilterExpr> Compile(std::string_view text, const std::vector<Field*>& fields,
+    static std::unique_ptr<FilterExpr> Compile(std::string_view text,
+                                               const std::vector<Field*>& fields,
                                                const std::vector<Column>& columns);
     ~FilterExpr();
 

@@ -13,10 +13,14 @@ namespace qm {
 
 const char* DataSetStateName(DataSetState state) {
     switch (state) {
-        case DataSetState::Inactive: return "Inactive";
-        case DataSetState::Browse: return "Browse";
-        case DataSetState::Edit: return "Edit";
-        case DataSetState::Insert: return "Insert";
+        case DataSetState::Inactive:
+            return "Inactive";
+        case DataSetState::Browse:
+            return "Browse";
+        case DataSetState::Edit:
+            return "Edit";
+        case DataSetState::Insert:
+            return "Insert";
     }
     return "Unknown";
 }
@@ -25,14 +29,17 @@ const char* DataSetStateName(DataSetState state) {
 
 void MemTable::Impl::CheckActive() const {
     if (t.state_ == DataSetState::Inactive)
-        throw Error(Prefix() + "Cannot perform this operation on a closed dataset", "EDatabaseError");
+        throw Error(Prefix() + "Cannot perform this operation on a closed dataset",
+                    "EDatabaseError");
 }
 
 void MemTable::Impl::CheckBrowseMode() {
     CheckActive();
     if (!Editing()) return;
-    if (t.modified_) t.Post();
-    else t.Cancel();
+    if (t.modified_)
+        t.Post();
+    else
+        t.Cancel();
 }
 
 void MemTable::Impl::SetState(DataSetState state) {
@@ -45,7 +52,8 @@ void MemTable::Impl::Notify(DataNotice notice, Field* field) {
     if (t.disable_count_ > 0 || t.bulk_loading_) return;
     std::vector<DataSource*> targets = sources;
     for (DataSource* s : targets) {
-        if (std::find(sources.begin(), sources.end(), s) != sources.end()) s->Notify({notice, field});
+        if (std::find(sources.begin(), sources.end(), s) != sources.end())
+            s->Notify({notice, field});
     }
 }
 
@@ -70,9 +78,7 @@ void MemTable::Impl::ScrollTo(int index, bool bof, bool eof, bool always) {
     Fire(t.AfterScroll);
 }
 
-void MemTable::Impl::GoFirst() {
-    ScrollTo(view.empty() ? -1 : 0, true, view.empty(), true);
-}
+void MemTable::Impl::GoFirst() { ScrollTo(view.empty() ? -1 : 0, true, view.empty(), true); }
 
 std::shared_ptr<FilterExpr> MemTable::Impl::Compile(const std::string& text) {
     for (size_t i = 0; i < compiled.size(); ++i) {
@@ -111,7 +117,8 @@ int MemTable::Impl::ViewIndexOf(uint32_t row) const {
 uint32_t MemTable::Impl::ViewRow(int index) const {
     CheckActive();
     if (index < 0 || static_cast<size_t>(index) >= view.size())
-        throw Error(Prefix() + "Record index " + std::to_string(index) + " out of range", "EDatabaseError");
+        throw Error(Prefix() + "Record index " + std::to_string(index) + " out of range",
+                    "EDatabaseError");
     return view[static_cast<size_t>(index)];
 }
 
@@ -164,8 +171,7 @@ bool MemTable::Impl::CurrentIsNull(int field) const {
 
 void MemTable::Impl::SetFieldValue(Field& field, const Variant& value) {
     CheckActive();
-    if (!Editing())
-        throw Error(Prefix() + "Dataset not in edit or insert mode", "EDatabaseError");
+    if (!Editing()) throw Error(Prefix() + "Dataset not in edit or insert mode", "EDatabaseError");
     if (field.ReadOnly())
         throw Error("Field '" + field.DisplayLabel() + "' cannot be modified", "EDatabaseError");
     Variant converted = ToFieldValue(field.Def(), value);
@@ -203,7 +209,8 @@ void MemTable::Impl::CheckBulkCell(int column) const {
 
 // ---------------------------------------------------------------- Construction and structure
 
-MemTable::MemTable(std::string name) : name_(std::move(name)), impl_(std::make_unique<Impl>(*this)) {}
+MemTable::MemTable(std::string name)
+    : name_(std::move(name)), impl_(std::make_unique<Impl>(*this)) {}
 
 MemTable::~MemTable() {
     std::vector<DataSource*> sources = impl_->sources;
@@ -212,11 +219,14 @@ MemTable::~MemTable() {
 
 Field& MemTable::AddField(const FieldDef& def) {
     if (Active())
-        throw Error(impl_->Prefix() + "Cannot perform this operation on an open dataset", "EDatabaseError");
-    if (Trim(def.name).empty()) throw Error(impl_->Prefix() + "Field name missing", "EDatabaseError");
+        throw Error(impl_->Prefix() + "Cannot perform this operation on an open dataset",
+                    "EDatabaseError");
+    if (Trim(def.name).empty())
+        throw Error(impl_->Prefix() + "Field name missing", "EDatabaseError");
     if (FindField(def.name))
         throw Error(impl_->Prefix() + "Duplicate field name '" + def.name + "'", "EDatabaseError");
-    fields_.push_back(std::unique_ptr<Field>(new Field(this, def, static_cast<int>(fields_.size()))));
+    fields_.push_back(
+        std::unique_ptr<Field>(new Field(this, def, static_cast<int>(fields_.size()))));
     field_list_.push_back(fields_.back().get());
     impl_->columns.emplace_back(def.type);
     impl_->ForgetCompiled();
@@ -230,7 +240,8 @@ Field& MemTable::AddField(std::string name, FieldType type, int size, bool requi
 
 void MemTable::ClearFields() {
     if (Active())
-        throw Error(impl_->Prefix() + "Cannot perform this operation on an open dataset", "EDatabaseError");
+        throw Error(impl_->Prefix() + "Cannot perform this operation on an open dataset",
+                    "EDatabaseError");
     fields_.clear();
     field_list_.clear();
     impl_->columns.clear();
@@ -275,14 +286,19 @@ void CopyCell(const Column& from, uint32_t from_row, MemTable& to, int to_column
     Field& target = to.GetField(to_column);
     if (from.Type() == target.Type() && target.Size() == 0) {
         switch (from.GetStorage()) {
-            case Storage::Int32: return to.SetCellInteger(to_column, from.Int32(from_row));
+            case Storage::Int32:
+                return to.SetCellInteger(to_column, from.Int32(from_row));
             case Storage::Int64:
                 if (from.Type() == FieldType::Currency)
-                    return to.SetCellCurrency(to_column, Currency::FromScaled(from.Int64(from_row)));
+                    return to.SetCellCurrency(to_column,
+                                              Currency::FromScaled(from.Int64(from_row)));
                 return to.SetCellInteger(to_column, from.Int64(from_row));
-            case Storage::Double: return to.SetCellFloat(to_column, from.Double(from_row));
-            case Storage::Bool: return to.SetCellBoolean(to_column, from.Bool(from_row));
-            case Storage::Text: return to.SetCellText(to_column, from.Text(from_row));
+            case Storage::Double:
+                return to.SetCellFloat(to_column, from.Double(from_row));
+            case Storage::Bool:
+                return to.SetCellBoolean(to_column, from.Bool(from_row));
+            case Storage::Text:
+                return to.SetCellText(to_column, from.Text(from_row));
         }
     }
     to.SetCell(to_column, from.Get(from_row));
@@ -324,13 +340,16 @@ void MemTable::MakeAllFieldsWritable() {
 
 Field& MemTable::GetField(int index) const {
     if (index < 0 || index >= FieldCount())
-        throw Error(impl_->Prefix() + "Field index " + std::to_string(index) + " out of range", "EDatabaseError");
+        throw Error(impl_->Prefix() + "Field index " + std::to_string(index) + " out of range",
+                    "EDatabaseError");
     return *fields_[static_cast<size_t>(index)];
 }
 
 Field& MemTable::FieldByName(std::string_view name) const {
     Field* f = FindField(name);
-    if (!f) throw Error(impl_->Prefix() + "Field '" + std::string(name) + "' not found", "EDatabaseError");
+    if (!f)
+        throw Error(impl_->Prefix() + "Field '" + std::string(name) + "' not found",
+                    "EDatabaseError");
     return *f;
 }
 
@@ -521,7 +540,8 @@ void MemTable::Post() {
         row = impl_->view[static_cast<size_t>(impl_->cursor)];
     } else {
         row = impl_->view[static_cast<size_t>(impl_->cursor)];
-        for (size_t i = 0; i < impl_->columns.size(); ++i) impl_->columns[i].Set(row, impl_->buffer[i]);
+        for (size_t i = 0; i < impl_->columns.size(); ++i)
+            impl_->columns[i].Set(row, impl_->buffer[i]);
     }
     impl_->buffer.clear();
     modified_ = false;
@@ -543,8 +563,10 @@ void MemTable::Cancel() {
     impl_->Fire(BeforeCancel);
     if (was_insert) impl_->Fire(BeforeScroll);
     impl_->DropPending();
-    if (was_insert) impl_->Notify(DataNotice::DataSetChanged);
-    else impl_->Notify(DataNotice::RecordChanged);
+    if (was_insert)
+        impl_->Notify(DataNotice::DataSetChanged);
+    else
+        impl_->Notify(DataNotice::RecordChanged);
     impl_->Fire(AfterCancel);
     if (was_insert) impl_->Fire(AfterScroll);
 }
@@ -553,7 +575,8 @@ void MemTable::Delete() {
     impl_->CheckActive();
     if (state_ == DataSetState::Insert) return Cancel();
     if (impl_->view.empty())
-        throw Error(impl_->Prefix() + "Cannot perform this operation on an empty dataset", "EDatabaseError");
+        throw Error(impl_->Prefix() + "Cannot perform this operation on an empty dataset",
+                    "EDatabaseError");
     impl_->Notify(DataNotice::UpdateData);
     impl_->Fire(BeforeDelete);
     impl_->Fire(BeforeScroll);
@@ -637,11 +660,16 @@ int CompareCells(const SortKey& k, uint32_t a, uint32_t b) {
     bool na = c.IsNull(a), nb = c.IsNull(b);
     if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
     switch (c.GetStorage()) {
-        case Storage::Int32: return (c.Int32(a) > c.Int32(b)) - (c.Int32(a) < c.Int32(b));
-        case Storage::Int64: return (c.Int64(a) > c.Int64(b)) - (c.Int64(a) < c.Int64(b));
-        case Storage::Double: return (c.Double(a) > c.Double(b)) - (c.Double(a) < c.Double(b));
-        case Storage::Bool: return static_cast<int>(c.Bool(a)) - static_cast<int>(c.Bool(b));
-        case Storage::Text: return CompareFolded(c.Text(a), c.Text(b), k.case_insensitive);
+        case Storage::Int32:
+            return (c.Int32(a) > c.Int32(b)) - (c.Int32(a) < c.Int32(b));
+        case Storage::Int64:
+            return (c.Int64(a) > c.Int64(b)) - (c.Int64(a) < c.Int64(b));
+        case Storage::Double:
+            return (c.Double(a) > c.Double(b)) - (c.Double(a) < c.Double(b));
+        case Storage::Bool:
+            return static_cast<int>(c.Bool(a)) - static_cast<int>(c.Bool(b));
+        case Storage::Text:
+            return CompareFolded(c.Text(a), c.Text(b), k.case_insensitive);
     }
     return 0;
 }
@@ -666,7 +694,8 @@ void MemTable::Sort(const std::vector<SortField>& fields) {
     if (keys.empty()) return;
     std::vector<uint32_t>& order = impl_->order;
     const int current = impl_->cursor;
-    const uint32_t current_row = current >= 0 ? impl_->view[static_cast<size_t>(current)] : UINT32_MAX;
+    const uint32_t current_row =
+        current >= 0 ? impl_->view[static_cast<size_t>(current)] : UINT32_MAX;
 
     if (keys.size() == 1 && keys[0].col->GetStorage() == Storage::Int32) {
         // The common case (ROWNR, ids): sort compact (key, row) pairs; the nulls keep their
@@ -676,13 +705,17 @@ void MemTable::Sort(const std::vector<SortField>& fields) {
         std::vector<std::pair<int32_t, uint32_t>> pairs;
         pairs.reserve(order.size());
         for (uint32_t r : order) {
-            if (c.IsNull(r)) nulls.push_back(r);
-            else pairs.emplace_back(c.Int32(r), r);
+            if (c.IsNull(r))
+                nulls.push_back(r);
+            else
+                pairs.emplace_back(c.Int32(r), r);
         }
         if (keys[0].descending)
-            std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            std::stable_sort(pairs.begin(), pairs.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
         else
-            std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::stable_sort(pairs.begin(), pairs.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
         auto out = order.begin();
         if (!keys[0].descending) out = std::copy(nulls.begin(), nulls.end(), out);
         for (const auto& p : pairs) *out++ = p.second;
@@ -727,8 +760,9 @@ std::vector<LocateKey> MakeLocateKeys(const MemTable& table, const std::vector<C
                                       std::string_view names, const std::vector<Variant>& values) {
     std::vector<std::string> fields = SplitNames(names);
     if (fields.size() != values.size() || fields.empty())
-        throw Error(table.Name() + (table.Name().empty() ? "" : ": ") + "Locate needs one value per field (" +
-                    std::to_string(fields.size()) + " fields, " + std::to_string(values.size()) + " values)");
+        throw Error(table.Name() + (table.Name().empty() ? "" : ": ") +
+                    "Locate needs one value per field (" + std::to_string(fields.size()) +
+                    " fields, " + std::to_string(values.size()) + " values)");
     std::vector<LocateKey> keys;
     for (size_t k = 0; k < fields.size(); ++k) {
         Field& f = table.FieldByName(fields[k]);
@@ -741,16 +775,22 @@ std::vector<LocateKey> MakeLocateKeys(const MemTable& table, const std::vector<C
         key.null = v.IsNull();
         if (!key.null) {
             switch (c.GetStorage()) {
-                case Storage::Int32: key.i = v.AsInteger(); break;
+                case Storage::Int32:
+                    key.i = v.AsInteger();
+                    break;
                 case Storage::Int64:
                     key.i = f.Type() == FieldType::Currency ? v.AsCurrency().Scaled() : v.AsInt64();
                     break;
-                case Storage::Double: key.d = v.AsFloat(); break;
-                case Storage::Bool: key.i = v.AsBoolean() ? 1 : 0; break;
+                case Storage::Double:
+                    key.d = v.AsFloat();
+                    break;
+                case Storage::Bool:
+                    key.i = v.AsBoolean() ? 1 : 0;
+                    break;
                 case Storage::Text:
-                    key.text = v.Type() == VarType::Bytes
-                                   ? std::string(v.Get<ByteString>().begin(), v.Get<ByteString>().end())
-                                   : v.AsText();
+                    key.text = v.Type() == VarType::Bytes ? std::string(v.Get<ByteString>().begin(),
+                                                                        v.Get<ByteString>().end())
+                                                          : v.AsText();
                     break;
             }
         }
@@ -767,13 +807,22 @@ bool RowMatches(const std::vector<LocateKey>& keys, uint32_t row, LocateOptions 
             continue;
         }
         switch (c.GetStorage()) {
-            case Storage::Int32: if (c.Int32(row) != k.i) return false; break;
-            case Storage::Int64: if (c.Int64(row) != k.i) return false; break;
-            case Storage::Double: if (c.Double(row) != k.d) return false; break;
-            case Storage::Bool: if (static_cast<int64_t>(c.Bool(row)) != k.i) return false; break;
+            case Storage::Int32:
+                if (c.Int32(row) != k.i) return false;
+                break;
+            case Storage::Int64:
+                if (c.Int64(row) != k.i) return false;
+                break;
+            case Storage::Double:
+                if (c.Double(row) != k.d) return false;
+                break;
+            case Storage::Bool:
+                if (static_cast<int64_t>(c.Bool(row)) != k.i) return false;
+                break;
             case Storage::Text:
-                if (options.partial_key ? !StartsFolded(c.Text(row), k.text, options.case_insensitive)
-                                        : !EqualFolded(c.Text(row), k.text, options.case_insensitive))
+                if (options.partial_key
+                        ? !StartsFolded(c.Text(row), k.text, options.case_insensitive)
+                        : !EqualFolded(c.Text(row), k.text, options.case_insensitive))
                     return false;
                 break;
         }
@@ -787,7 +836,8 @@ bool MemTable::Locate(std::string_view fields, const Variant& value, LocateOptio
     return Locate(fields, std::vector<Variant>{value}, options);
 }
 
-bool MemTable::Locate(std::string_view fields, const std::vector<Variant>& values, LocateOptions options) {
+bool MemTable::Locate(std::string_view fields, const std::vector<Variant>& values,
+                      LocateOptions options) {
     impl_->CheckBrowseMode();
     std::vector<LocateKey> keys = MakeLocateKeys(*this, impl_->columns, fields, values);
     for (size_t i = 0; i < impl_->view.size(); ++i) {
@@ -799,7 +849,8 @@ bool MemTable::Locate(std::string_view fields, const std::vector<Variant>& value
     return false;
 }
 
-Variant MemTable::Lookup(std::string_view key_fields, const Variant& value, std::string_view result_field) {
+Variant MemTable::Lookup(std::string_view key_fields, const Variant& value,
+                         std::string_view result_field) {
     return Lookup(key_fields, std::vector<Variant>{value}, result_field);
 }
 
@@ -859,7 +910,8 @@ void MemTable::DetachSource(DataSource* source) {
 size_t MemTable::MemoryUsage() const {
     size_t bytes = sizeof(*this) + sizeof(Impl);
     for (const Column& c : impl_->columns) bytes += c.MemoryUsage();
-    bytes += impl_->deleted.capacity() + (impl_->order.capacity() + impl_->view.capacity()) * sizeof(uint32_t);
+    bytes += impl_->deleted.capacity() +
+             (impl_->order.capacity() + impl_->view.capacity()) * sizeof(uint32_t);
     return bytes;
 }
 
@@ -882,7 +934,8 @@ void MemTable::BeginBulkLoad(size_t expected_rows) {
 }
 
 void MemTable::AppendRow() {
-    if (!bulk_loading_) throw Error(impl_->Prefix() + "AppendRow outside BeginBulkLoad/EndBulkLoad");
+    if (!bulk_loading_)
+        throw Error(impl_->Prefix() + "AppendRow outside BeginBulkLoad/EndBulkLoad");
     if (impl_->Rows() >= std::numeric_limits<uint32_t>::max() - 1)
         throw Error(impl_->Prefix() + "Too many records");
     uint32_t row = static_cast<uint32_t>(impl_->Rows());
@@ -913,13 +966,18 @@ void MemTable::SetCellInteger(int column, int64_t value) {
         case FieldType::Word:
             if (within(0, 65535)) return c.SetInt32(row, static_cast<int32_t>(value));
             break;
-        case FieldType::LargeInt: return c.SetInt64(row, value);
+        case FieldType::LargeInt:
+            return c.SetInt64(row, value);
         case FieldType::Currency:
-            if (within(-922337203685477, 922337203685477)) return c.SetInt64(row, value * Currency::kScale);
+            if (within(-922337203685477, 922337203685477))
+                return c.SetInt64(row, value * Currency::kScale);
             break;
-        case FieldType::Float: return c.SetDouble(row, static_cast<double>(value));
-        case FieldType::Boolean: return c.SetBool(row, value != 0);
-        default: break;
+        case FieldType::Float:
+            return c.SetDouble(row, static_cast<double>(value));
+        case FieldType::Boolean:
+            return c.SetBool(row, value != 0);
+        default:
+            break;
     }
     SetCell(column, Variant(value));  // converts, or raises naming the allowed range
 }
@@ -928,7 +986,8 @@ void MemTable::SetCellFloat(int column, double value) {
     impl_->CheckBulkCell(column);
     Column& c = impl_->columns[static_cast<size_t>(column)];
     uint32_t row = static_cast<uint32_t>(impl_->Rows() - 1);
-    if (c.Type() == FieldType::Float || c.Type() == FieldType::DateTime) return c.SetDouble(row, value);
+    if (c.Type() == FieldType::Float || c.Type() == FieldType::DateTime)
+        return c.SetDouble(row, value);
     if (c.Type() == FieldType::Date || c.Type() == FieldType::Time)
         return SetCell(column, Variant(DateTime(value)));
     SetCell(column, Variant(value));
@@ -945,7 +1004,8 @@ void MemTable::SetCellCurrency(int column, Currency value) {
 void MemTable::SetCellBoolean(int column, bool value) {
     impl_->CheckBulkCell(column);
     Column& c = impl_->columns[static_cast<size_t>(column)];
-    if (c.Type() == FieldType::Boolean) return c.SetBool(static_cast<uint32_t>(impl_->Rows() - 1), value);
+    if (c.Type() == FieldType::Boolean)
+        return c.SetBool(static_cast<uint32_t>(impl_->Rows() - 1), value);
     SetCell(column, Variant(value));
 }
 
@@ -972,22 +1032,24 @@ void MemTable::SetCellBytes(int column, std::span<const uint8_t> value) {
     impl_->CheckBulkCell(column);
     Column& c = impl_->columns[static_cast<size_t>(column)];
     if (c.Type() == FieldType::Blob || c.Type() == FieldType::Bytes)
-        return c.SetText(static_cast<uint32_t>(impl_->Rows() - 1),
-                         std::string_view(reinterpret_cast<const char*>(value.data()), value.size()));
+        return c.SetText(
+            static_cast<uint32_t>(impl_->Rows() - 1),
+            std::string_view(reinterpret_cast<const char*>(value.data()), value.size()));
     SetCell(column, Variant(ByteString(value.begin(), value.end())));
 }
 
 void MemTable::SetCell(int column, const Variant& value) {
     impl_->CheckBulkCell(column);
     Variant converted = ToFieldValue(fields_[static_cast<size_t>(column)]->Def(), value);
-    impl_->columns[static_cast<size_t>(column)].Set(static_cast<uint32_t>(impl_->Rows() - 1), converted);
+    impl_->columns[static_cast<size_t>(column)].Set(static_cast<uint32_t>(impl_->Rows() - 1),
+                                                    converted);
 }
 
 void MemTable::EndBulkLoad() {
     if (!bulk_loading_) return;
     bulk_loading_ = false;
-    std::vector<uint32_t> added(impl_->order.begin() + static_cast<std::ptrdiff_t>(impl_->bulk_order),
-                                impl_->order.end());
+    std::vector<uint32_t> added(
+        impl_->order.begin() + static_cast<std::ptrdiff_t>(impl_->bulk_order), impl_->order.end());
     if (impl_->filter) impl_->filter->Select(added);
     impl_->view.insert(impl_->view.end(), added.begin(), added.end());
     impl_->Notify(DataNotice::DataSetChanged);

@@ -154,8 +154,10 @@ public:
     // first record and makes the match current (scroll events); Lookup does not move and answers
     // the result field's value, null when no record matches.
     bool Locate(std::string_view fields, const Variant& value, LocateOptions options = {});
-    bool Locate(std::string_view fields, const std::vector<Variant>& values, LocateOptions options = {});
-    Variant Lookup(std::string_view key_fields, const Variant& value, std::string_view result_field);
+    bool Locate(std::string_view fields, const std::vector<Variant>& values,
+                LocateOptions options = {});
+    Variant Lookup(std::string_view key_fields, const Variant& value,
+                   std::string_view result_field);
     Variant Lookup(std::string_view key_fields, const std::vector<Variant>& values,
                    std::string_view result_field);
 

@@ -31,7 +31,7 @@ public:
 
     // Pending record of Edit and Insert state.
     std::vector<Variant> buffer;
-    int insert_at = 0;                   // view index the new record takes
+    int insert_at = 0;                    // view index the new record takes
     uint32_t insert_before = UINT32_MAX;  // row it goes before in `order`; none: at the end
     int cursor_before_insert = -1;
 
@@ -43,7 +43,9 @@ public:
     size_t bulk_rows = 0, bulk_order = 0;
 
     size_t Rows() const { return deleted.size(); }
-    bool Editing() const { return t.state_ == DataSetState::Edit || t.state_ == DataSetState::Insert; }
+    bool Editing() const {
+        return t.state_ == DataSetState::Edit || t.state_ == DataSetState::Insert;
+    }
     std::string Prefix() const { return t.name_.empty() ? std::string() : t.name_ + ": "; }
 
     void CheckActive() const;

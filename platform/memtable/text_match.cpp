@@ -34,13 +34,13 @@ bool StartsFolded(std::string_view text, std::string_view prefix, bool case_inse
 namespace {
 
 bool HasAsciiLetter(std::string_view s) {
-    return std::any_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    });
+    return std::any_of(s.begin(), s.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 // Matches `piece` (with "_" gaps) at byte `pos` of text; answers the end, or nothing.
-std::optional<size_t> MatchPieceAt(std::string_view text, size_t pos, std::string_view piece, bool fold) {
+std::optional<size_t> MatchPieceAt(std::string_view text, size_t pos, std::string_view piece,
+                                   bool fold) {
     for (char p : piece) {
         if (pos >= text.size()) return std::nullopt;
         if (p == '_') {
@@ -86,11 +86,16 @@ LikePattern::LikePattern(std::string_view pattern, bool case_insensitive) {
     bool inner_plain = inner.find('%') == std::string_view::npos && !has_gap;
     if (inner_plain) {
         literal_ = std::string(inner);
-        if (literal_.empty()) shape_ = Shape::Anything;
-        else if (!anchored_start_ && !anchored_end_) shape_ = Shape::Contains;
-        else if (anchored_start_ && !anchored_end_) shape_ = Shape::Prefix;
-        else if (!anchored_start_ && anchored_end_) shape_ = Shape::Suffix;
-        else shape_ = Shape::Exact;
+        if (literal_.empty())
+            shape_ = Shape::Anything;
+        else if (!anchored_start_ && !anchored_end_)
+            shape_ = Shape::Contains;
+        else if (anchored_start_ && !anchored_end_)
+            shape_ = Shape::Prefix;
+        else if (!anchored_start_ && anchored_end_)
+            shape_ = Shape::Suffix;
+        else
+            shape_ = Shape::Exact;
         return;
     }
     shape_ = Shape::General;
@@ -136,14 +141,19 @@ bool LikePattern::FindContains(std::string_view text) const {
 
 bool LikePattern::Matches(std::string_view text) const {
     switch (shape_) {
-        case Shape::Anything: return true;
-        case Shape::Exact: return EqualFolded(text, literal_, fold_);
-        case Shape::Prefix: return StartsFolded(text, literal_, fold_);
+        case Shape::Anything:
+            return true;
+        case Shape::Exact:
+            return EqualFolded(text, literal_, fold_);
+        case Shape::Prefix:
+            return StartsFolded(text, literal_, fold_);
         case Shape::Suffix:
             return text.size() >= literal_.size() &&
                    EqualFolded(text.substr(text.size() - literal_.size()), literal_, fold_);
-        case Shape::Contains: return FindContains(text);
-        case Shape::General: return MatchGeneral(text);
+        case Shape::Contains:
+            return FindContains(text);
+        case Shape::General:
+            return MatchGeneral(text);
     }
     return false;
 }
@@ -167,7 +177,8 @@ bool LikePattern::MatchGeneral(std::string_view text) const {
         size_t start = text.size();
         for (size_t c = 0; c < chars; ++c) {
             if (start == 0) return false;
-            do --start; while (start > 0 && !IsCharStart(text, start));
+            do --start;
+            while (start > 0 && !IsCharStart(text, start));
         }
         auto end = MatchPieceAt(text, start, piece, fold_);
         if (!end || *end != text.size() || start < pos) return false;

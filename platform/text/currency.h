@@ -36,8 +36,14 @@ public:
     constexpr Currency operator-() const { return FromScaled(-scaled_); }
     constexpr Currency operator+(Currency o) const { return FromScaled(scaled_ + o.scaled_); }
     constexpr Currency operator-(Currency o) const { return FromScaled(scaled_ - o.scaled_); }
-    Currency& operator+=(Currency o) { scaled_ += o.scaled_; return *this; }
-    Currency& operator-=(Currency o) { scaled_ -= o.scaled_; return *this; }
+    Currency& operator+=(Currency o) {
+        scaled_ += o.scaled_;
+        return *this;
+    }
+    Currency& operator-=(Currency o) {
+        scaled_ -= o.scaled_;
+        return *this;
+    }
     friend constexpr bool operator==(Currency, Currency) = default;
     friend constexpr auto operator<=>(Currency, Currency) = default;
 

@@ -86,8 +86,14 @@ bool ParseTime(std::string_view s, size_t& pos, DateParts& p) {
             if (!ReadNumber(s, pos, 9, digits)) return false;
             size_t n = pos - start;
             // keep milliseconds: scale the fraction to three digits
-            while (n > 3) { digits /= 10; --n; }
-            while (n < 3) { digits *= 10; ++n; }
+            while (n > 3) {
+                digits /= 10;
+                --n;
+            }
+            while (n < 3) {
+                digits *= 10;
+                ++n;
+            }
             p.millisecond = digits;
         }
     }
@@ -102,8 +108,8 @@ std::string_view Trim(std::string_view s) {
 
 bool ValidParts(const DateParts& p) {
     return DateTime::IsValidDate(p.year, p.month, p.day) && p.hour >= 0 && p.hour < 24 &&
-           p.minute >= 0 && p.minute < 60 && p.second >= 0 && p.second < 60 &&
-           p.millisecond >= 0 && p.millisecond < 1000;
+           p.minute >= 0 && p.minute < 60 && p.second >= 0 && p.second < 60 && p.millisecond >= 0 &&
+           p.millisecond < 1000;
 }
 
 }  // namespace
@@ -229,7 +235,8 @@ std::optional<DateTime> DateTime::TryParse(std::string_view text) {
         char delim = s[sep];
         if (!ReadNumber(s, pos, 4, p.year) || pos != sep) return std::nullopt;
         ++pos;
-        if (!ReadNumber(s, pos, 2, p.month) || pos >= s.size() || s[pos] != delim) return std::nullopt;
+        if (!ReadNumber(s, pos, 2, p.month) || pos >= s.size() || s[pos] != delim)
+            return std::nullopt;
         ++pos;
         if (!ReadNumber(s, pos, 2, p.day)) return std::nullopt;
     }

@@ -38,7 +38,8 @@ public:
     bool HasTime() const;
 
     DateTime AddDays(double days) const { return DateTime(value_ + days); }
-    // Month arithmetic clamps the day to the end of the target month (31 Jan + 1 month = 28/29 Feb).
+    // Month arithmetic clamps the day to the end of the target month (31 Jan + 1 month = 28/29
+    // Feb).
     DateTime AddMonths(int months) const;
     DateTime AddYears(int years) const { return AddMonths(years * 12); }
 

@@ -41,8 +41,10 @@ char DigitAt(const DecimalDigits& number, int index) {
 
 std::string ExponentPart(int exponent, bool always_sign, int min_digits) {
     std::string out = "E";
-    if (exponent < 0) out += '-';
-    else if (always_sign) out += '+';
+    if (exponent < 0)
+        out += '-';
+    else if (always_sign)
+        out += '+';
     std::string digits = std::to_string(std::abs(exponent));
     if (static_cast<int>(digits.size()) < min_digits)
         out.append(static_cast<size_t>(min_digits) - digits.size(), '0');
@@ -74,8 +76,8 @@ DecimalDigits DigitsOf(Currency value) {
     int64_t scaled = value.Scaled();
     if (scaled == 0) return number;
     number.negative = scaled < 0;
-    uint64_t magnitude = number.negative ? 0 - static_cast<uint64_t>(scaled)
-                                         : static_cast<uint64_t>(scaled);
+    uint64_t magnitude =
+        number.negative ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
     number.digits = std::to_string(magnitude);
     number.exponent = static_cast<int>(number.digits.size()) - 4;  // four decimal places
     StripTrailingZeros(number);
@@ -121,4 +123,3 @@ std::string GeneralText(DecimalDigits number, int precision, int exponent_digits
 }
 
 }  // namespace qm
-

@@ -118,10 +118,16 @@ private:
 
     void Apply(const Directive& d) {
         switch (d.type) {
-            case 'd': case 'u': case 'x':
+            case 'd':
+            case 'u':
+            case 'x':
                 Append(IntegerText(d, NextArg()), d);
                 return;
-            case 'e': case 'f': case 'g': case 'n': case 'm':
+            case 'e':
+            case 'f':
+            case 'g':
+            case 'n':
+            case 'm':
                 Append(RealText(d, NextArg()), d);
                 return;
             case 's': {
@@ -140,9 +146,12 @@ private:
     std::string IntegerText(const Directive& d, const Variant& arg) const {
         int64_t value = 0;
         bool wide = false;
-        if (arg.Type() == VarType::Integer) value = arg.Get<int32_t>();
-        else if (arg.Type() == VarType::Int64) value = arg.Get<int64_t>(), wide = true;
-        else Invalid();
+        if (arg.Type() == VarType::Integer)
+            value = arg.Get<int32_t>();
+        else if (arg.Type() == VarType::Int64)
+            value = arg.Get<int64_t>(), wide = true;
+        else
+            Invalid();
 
         bool negative = false;
         uint64_t magnitude;
@@ -168,10 +177,17 @@ private:
         double value = 0;
         DecimalDigits number;
         switch (arg.Type()) {
-            case VarType::Currency: number = DigitsOf(arg.Get<Currency>()); break;
-            case VarType::Float: value = arg.Get<double>(); break;
-            case VarType::DateTime: value = arg.Get<DateTime>().Value(); break;
-            default: Invalid();
+            case VarType::Currency:
+                number = DigitsOf(arg.Get<Currency>());
+                break;
+            case VarType::Float:
+                value = arg.Get<double>();
+                break;
+            case VarType::DateTime:
+                value = arg.Get<DateTime>().Value();
+                break;
+            default:
+                Invalid();
         }
         if (arg.Type() != VarType::Currency) {
             if (std::isnan(value)) return "NAN";

@@ -26,7 +26,8 @@ UConverter* GbkConverter() {
             ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                                   &status);
         if (U_SUCCESS(status))
-            ucnv_setToUCallBack(c.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+            ucnv_setToUCallBack(c.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                                &status);
         if (U_FAILURE(status))
             throw ConvertError(std::string("无法打开GBK编码转换器: ") + u_errorName(status));
         return c;
@@ -55,7 +56,8 @@ std::string Utf16ToUtf8(const UChar* text, int32_t length) {
     UErrorCode status = U_ZERO_ERROR;
     int32_t len = 0;
     u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &len, text, length, &status);
-    if (U_FAILURE(status)) throw ConvertError(std::string("UTF-8编码转换失败: ") + u_errorName(status));
+    if (U_FAILURE(status))
+        throw ConvertError(std::string("UTF-8编码转换失败: ") + u_errorName(status));
     out.resize(static_cast<size_t>(len));
     return out;
 }
@@ -89,9 +91,9 @@ std::string GbkToUtf8(std::string_view gbk) {
     UConverter* cnv = GbkConverter();
     std::u16string wide(gbk.size() + 1, u'\0');
     UErrorCode status = U_ZERO_ERROR;
-    int32_t len = ucnv_toUChars(cnv, reinterpret_cast<UChar*>(wide.data()),
-                                static_cast<int32_t>(wide.size()), gbk.data(),
-                                static_cast<int32_t>(gbk.size()), &status);
+    int32_t len =
+        ucnv_toUChars(cnv, reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()),
+                      gbk.data(), static_cast<int32_t>(gbk.size()), &status);
     if (U_FAILURE(status)) {
         char bad[8];
         int8_t bad_len = sizeof bad;
@@ -103,8 +105,9 @@ std::string GbkToUtf8(std::string_view gbk) {
             std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(bad[i]));
             hex += digits;
         }
-        throw ConvertError(hex.empty() ? std::string("数据不是有效的GBK编码: ") + u_errorName(status)
-                                       : "数据不是有效的GBK编码: 字节 " + hex);
+        throw ConvertError(hex.empty()
+                               ? std::string("数据不是有效的GBK编码: ") + u_errorName(status)
+                               : "数据不是有效的GBK编码: 字节 " + hex);
     }
     return Utf16ToUtf8(reinterpret_cast<const UChar*>(wide.data()), len);
 }

@@ -39,8 +39,7 @@ std::vector<uint8_t> HexToBytes(std::string_view hex) {
             throw ConvertError("十六进制文本无效：第" + std::to_string(i + 1) +
                                "个字符不是十六进制数字");
     }
-    if (hex.size() % 2 != 0)
-        throw ConvertError("十六进制文本无效：位数为奇数");
+    if (hex.size() % 2 != 0) throw ConvertError("十六进制文本无效：位数为奇数");
     std::vector<uint8_t> out(hex.size() / 2);
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = static_cast<uint8_t>(DigitValue(hex[2 * i]) << 4 | DigitValue(hex[2 * i + 1]));

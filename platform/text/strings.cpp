@@ -31,7 +31,8 @@ const UCaseMap* RootCaseMap() {
     thread_local std::unique_ptr<UCaseMap, CaseMapCloser> map = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<UCaseMap, CaseMapCloser> m(ucasemap_open("", 0, &status));
-        if (U_FAILURE(status)) throw Error(std::string("大小写转换初始化失败: ") + u_errorName(status));
+        if (U_FAILURE(status))
+            throw Error(std::string("大小写转换初始化失败: ") + u_errorName(status));
         return m;
     }();
     return map.get();
@@ -50,7 +51,8 @@ std::string MapCase(std::string_view text, Utf8CaseFunction fn) {
             out.assign(static_cast<size_t>(len), '\0');
             continue;
         }
-        if (U_FAILURE(status)) throw ConvertError(std::string("大小写转换失败: ") + u_errorName(status));
+        if (U_FAILURE(status))
+            throw ConvertError(std::string("大小写转换失败: ") + u_errorName(status));
         out.resize(static_cast<size_t>(len));
         return out;
     }
@@ -63,7 +65,8 @@ size_t NextCharEnd(std::string_view text, size_t pos) {
     auto lead = static_cast<unsigned char>(text[pos]);
     size_t want = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 1;
     size_t end = pos + 1;
-    while (end < text.size() && end - pos < want && IsContinuation(static_cast<unsigned char>(text[end])))
+    while (end < text.size() && end - pos < want &&
+           IsContinuation(static_cast<unsigned char>(text[end])))
         ++end;
     return end;
 }
@@ -164,7 +167,8 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     std::string out;
     out.reserve(text.size());
     size_t pos = 0;
-    for (size_t hit; (hit = text.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
+    for (size_t hit; (hit = text.find(from, pos)) != std::string_view::npos;
+         pos = hit + from.size()) {
         out.append(text, pos, hit - pos);
         out.append(to);
     }

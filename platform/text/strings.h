@@ -22,7 +22,8 @@ size_t CharCount(std::string_view text);
 size_t CharOffset(std::string_view text, size_t chars);
 
 // Up to `count` characters starting at character `start` (0-based); empty past the end.
-std::string_view SubChars(std::string_view text, size_t start, size_t count = std::string_view::npos);
+std::string_view SubChars(std::string_view text, size_t start,
+                          size_t count = std::string_view::npos);
 // The first / last `count` characters (the whole text when it is shorter).
 std::string_view LeftChars(std::string_view text, size_t count);
 std::string_view RightChars(std::string_view text, size_t count);

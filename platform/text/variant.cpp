@@ -54,15 +54,24 @@ int Three(T a, T b) {
 
 const char* VarTypeName(VarType type) {
     switch (type) {
-        case VarType::Null: return "Null";
-        case VarType::Integer: return "Integer";
-        case VarType::Int64: return "Int64";
-        case VarType::Float: return "Double";
-        case VarType::Currency: return "Currency";
-        case VarType::Boolean: return "Boolean";
-        case VarType::Text: return "String";
-        case VarType::DateTime: return "Date";
-        case VarType::Bytes: return "Array Byte";
+        case VarType::Null:
+            return "Null";
+        case VarType::Integer:
+            return "Integer";
+        case VarType::Int64:
+            return "Int64";
+        case VarType::Float:
+            return "Double";
+        case VarType::Currency:
+            return "Currency";
+        case VarType::Boolean:
+            return "Boolean";
+        case VarType::Text:
+            return "String";
+        case VarType::DateTime:
+            return "Date";
+        case VarType::Bytes:
+            return "Array Byte";
     }
     return "Unknown";
 }
@@ -75,15 +84,24 @@ bool Variant::IsNumeric() const {
 
 int64_t Variant::AsInt64() const {
     switch (Type()) {
-        case VarType::Null: return 0;
-        case VarType::Integer: return Get<int32_t>();
-        case VarType::Int64: return Get<int64_t>();
-        case VarType::Float: return RoundToInt64(Get<double>());
-        case VarType::Currency: return RoundToInt64(Get<Currency>().ToDouble());
-        case VarType::Boolean: return Get<bool>() ? 1 : 0;
-        case VarType::Text: return ParseInteger(Get<std::string>());
-        case VarType::DateTime: return static_cast<int64_t>(std::trunc(Get<DateTime>().Value()));
-        case VarType::Bytes: CannotConvert(Type(), "Int64");
+        case VarType::Null:
+            return 0;
+        case VarType::Integer:
+            return Get<int32_t>();
+        case VarType::Int64:
+            return Get<int64_t>();
+        case VarType::Float:
+            return RoundToInt64(Get<double>());
+        case VarType::Currency:
+            return RoundToInt64(Get<Currency>().ToDouble());
+        case VarType::Boolean:
+            return Get<bool>() ? 1 : 0;
+        case VarType::Text:
+            return ParseInteger(Get<std::string>());
+        case VarType::DateTime:
+            return static_cast<int64_t>(std::trunc(Get<DateTime>().Value()));
+        case VarType::Bytes:
+            CannotConvert(Type(), "Int64");
     }
     return 0;
 }
@@ -97,35 +115,53 @@ int32_t Variant::AsInteger() const {
 
 double Variant::AsFloat() const {
     switch (Type()) {
-        case VarType::Null: return 0.0;
-        case VarType::Integer: return Get<int32_t>();
-        case VarType::Int64: return static_cast<double>(Get<int64_t>());
-        case VarType::Float: return Get<double>();
-        case VarType::Currency: return Get<Currency>().ToDouble();
-        case VarType::Boolean: return Get<bool>() ? 1.0 : 0.0;
-        case VarType::Text: return ParseFloat(Get<std::string>());
-        case VarType::DateTime: return Get<DateTime>().Value();
-        case VarType::Bytes: CannotConvert(Type(), "Double");
+        case VarType::Null:
+            return 0.0;
+        case VarType::Integer:
+            return Get<int32_t>();
+        case VarType::Int64:
+            return static_cast<double>(Get<int64_t>());
+        case VarType::Float:
+            return Get<double>();
+        case VarType::Currency:
+            return Get<Currency>().ToDouble();
+        case VarType::Boolean:
+            return Get<bool>() ? 1.0 : 0.0;
+        case VarType::Text:
+            return ParseFloat(Get<std::string>());
+        case VarType::DateTime:
+            return Get<DateTime>().Value();
+        case VarType::Bytes:
+            CannotConvert(Type(), "Double");
     }
     return 0.0;
 }
 
 Currency Variant::AsCurrency() const {
     switch (Type()) {
-        case VarType::Null: return Currency();
-        case VarType::Integer: return Currency::FromInt(Get<int32_t>());
-        case VarType::Int64: return Currency::FromInt(Get<int64_t>());
-        case VarType::Currency: return Get<Currency>();
-        case VarType::Text: return Currency::Parse(Get<std::string>());
-        case VarType::Bytes: CannotConvert(Type(), "Currency");
-        default: return Currency::FromDouble(AsFloat());
+        case VarType::Null:
+            return Currency();
+        case VarType::Integer:
+            return Currency::FromInt(Get<int32_t>());
+        case VarType::Int64:
+            return Currency::FromInt(Get<int64_t>());
+        case VarType::Currency:
+            return Get<Currency>();
+        case VarType::Text:
+            return Currency::Parse(Get<std::string>());
+        case VarType::Bytes:
+            CannotConvert(Type(), "Currency");
+        default:
+            return Currency::FromDouble(AsFloat());
     }
 }
 
 bool Variant::AsBoolean() const {
     switch (Type()) {
-        case VarType::Null: return false;
-        case VarType::Boolean: return Get<bool>();
+        case VarType::Null:
+            return false;
+        case VarType::Boolean:
+            return Get<bool>();
         case VarType::Text: {
             std::string_view s = TrimBlanks(Get<std::string>());
             std::string lower;
@@ -136,21 +172,31 @@ bool Variant::AsBoolean() const {
             if (TryParseFloat(s, d)) return d != 0;
             throw ConvertError("'" + Get<std::string>() + "' is not a valid boolean value");
         }
-        case VarType::Bytes: CannotConvert(Type(), "Boolean");
-        default: return AsFloat() != 0.0;
+        case VarType::Bytes:
+            CannotConvert(Type(), "Boolean");
+        default:
+            return AsFloat() != 0.0;
     }
 }
 
 std::string Variant::AsText() const {
     switch (Type()) {
-        case VarType::Null: return {};
-        case VarType::Integer: return std::to_string(Get<int32_t>());
-        case VarType::Int64: return std::to_string(Get<int64_t>());
-        case VarType::Float: return FloatText(Get<double>());
-        case VarType::Currency: return Get<Currency>().Text();
-        case VarType::Boolean: return Get<bool>() ? "True" : "False";
-        case VarType::Text: return Get<std::string>();
-        case VarType::DateTime: return Get<DateTime>().Text();
+        case VarType::Null:
+            return {};
+        case VarType::Integer:
+            return std::to_string(Get<int32_t>());
+        case VarType::Int64:
+            return std::to_string(Get<int64_t>());
+        case VarType::Float:
+            return FloatText(Get<double>());
+        case VarType::Currency:
+            return Get<Currency>().Text();
+        case VarType::Boolean:
+            return Get<bool>() ? "True" : "False";
+        case VarType::Text:
+            return Get<std::string>();
+        case VarType::DateTime:
+            return Get<DateTime>().Text();
         case VarType::Bytes: {
             const ByteString& b = Get<ByteString>();
             return std::string(b.begin(), b.end());
@@ -161,12 +207,17 @@ std::string Variant::AsText() const {
 
 DateTime Variant::AsDateTime() const {
     switch (Type()) {
-        case VarType::Null: return DateTime();
-        case VarType::DateTime: return Get<DateTime>();
-        case VarType::Text: return DateTime::Parse(Get<std::string>());
+        case VarType::Null:
+            return DateTime();
+        case VarType::DateTime:
+            return Get<DateTime>();
+        case VarType::Text:
+            return DateTime::Parse(Get<std::string>());
         case VarType::Boolean:
-        case VarType::Bytes: CannotConvert(Type(), "Date");
-        default: return DateTime(AsFloat());
+        case VarType::Bytes:
+            CannotConvert(Type(), "Date");
+        default:
+            return DateTime(AsFloat());
     }
 }
 
@@ -178,11 +229,13 @@ ByteString Variant::AsBytes() const {
 
 int Variant::Compare(const Variant& a, const Variant& b, bool case_insensitive) {
     VarType ta = a.Type(), tb = b.Type();
-    if (ta == VarType::Null || tb == VarType::Null) return Three(ta != VarType::Null, tb != VarType::Null);
+    if (ta == VarType::Null || tb == VarType::Null)
+        return Three(ta != VarType::Null, tb != VarType::Null);
     if (ta == VarType::Text && tb == VarType::Text)
         return CompareText(a.Get<std::string>(), b.Get<std::string>(), case_insensitive);
     if (ta == VarType::Bytes || tb == VarType::Bytes) return Three(a.AsBytes(), b.AsBytes());
-    if (ta == VarType::Boolean && tb == VarType::Boolean) return Three(a.Get<bool>(), b.Get<bool>());
+    if (ta == VarType::Boolean && tb == VarType::Boolean)
+        return Three(a.Get<bool>(), b.Get<bool>());
     auto is_int = [](VarType t) {
         return t == VarType::Integer || t == VarType::Int64 || t == VarType::Boolean;
     };
@@ -225,8 +278,8 @@ bool TryParseFloat(std::string_view text, double& out) {
     for (char c : s)
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+'))
             return false;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out,
-                                     std::chars_format::general);
+    auto [ptr, ec] =
+        std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
     return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out);
 }
 

@@ -14,7 +14,17 @@ namespace qm {
 
 using ByteString = std::vector<uint8_t>;
 
-enum class VarType : uint8_t { Null, Integer, Int64, Float, Currency, Boolean, Text, DateTime, Bytes };
+enum class VarType : uint8_t {
+    Null,
+    Integer,
+    Int64,
+    Float,
+    Currency,
+    Boolean,
+    Text,
+    DateTime,
+    Bytes
+};
 
 // Name of the type as the runtime's conversion messages spell it ("Null", "Integer", "String"...).
 const char* VarTypeName(VarType type);
@@ -45,14 +55,16 @@ public:
     int64_t AsInt64() const;
     double AsFloat() const;
     Currency AsCurrency() const;
-    bool AsBoolean() const;     // texts "True"/"False" (any case), "1"/"0"
-    std::string AsText() const; // the text form under the fixed format settings
+    bool AsBoolean() const;      // texts "True"/"False" (any case), "1"/"0"
+    std::string AsText() const;  // the text form under the fixed format settings
     DateTime AsDateTime() const;
-    ByteString AsBytes() const;      // text gives its bytes
+    ByteString AsBytes() const;  // text gives its bytes
 
     // Direct access to the held alternative; the caller has checked Type().
     template <class T>
-    const T& Get() const { return std::get<T>(v_); }
+    const T& Get() const {
+        return std::get<T>(v_);
+    }
 
     // Strict equality of type and value (null equals null). For comparing values of different
     // types as a filter or a locate does, use Compare.

@@ -23,7 +23,8 @@ int32_t PartNumber(std::string_view part) {
 std::string NormalizeVersionText(std::string_view text) {
     std::vector<Variant> numbers(4, Variant(int32_t{0}));
     std::vector<std::string> parts = SplitString(text, '.');
-    for (size_t i = 0; i < parts.size() && i < numbers.size(); ++i) numbers[i] = PartNumber(parts[i]);
+    for (size_t i = 0; i < parts.size() && i < numbers.size(); ++i)
+        numbers[i] = PartNumber(parts[i]);
     return Format("%.4d.%.4d.%.4d.%.4d", numbers);
 }
 

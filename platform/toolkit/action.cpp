@@ -83,7 +83,8 @@ void Action::SetShortCut(ShortCut shortcut) {
 
 bool Action::HasShortCut(ShortCut shortcut) const {
     if (shortcut == 0) return false;
-    return shortcut_ == shortcut || std::find(secondary_.begin(), secondary_.end(), shortcut) != secondary_.end();
+    return shortcut_ == shortcut ||
+           std::find(secondary_.begin(), secondary_.end(), shortcut) != secondary_.end();
 }
 
 void Action::SetHint(std::string hint) {
@@ -143,10 +144,12 @@ void Action::Publish(PropertyTable& table) const {
     Component::Publish(table);
     auto* self = const_cast<Action*>(this);
     PublishCaptionVisibleEnabled(table, self);
-    table.Add("Checked", [self] { return Variant(self->Checked()); },
-              [self](const Variant& v) { self->SetChecked(v.AsBoolean()); });
-    table.Add("ShortCut", [self] { return Variant(ShortCutToText(self->GetShortCut())); },
-              [self](const Variant& v) { self->SetShortCut(v.AsText()); });
+    table.Add(
+        "Checked", [self] { return Variant(self->Checked()); },
+        [self](const Variant& v) { self->SetChecked(v.AsBoolean()); });
+    table.Add(
+        "ShortCut", [self] { return Variant(ShortCutToText(self->GetShortCut())); },
+        [self](const Variant& v) { self->SetShortCut(v.AsText()); });
 }
 
 Description Action::Describe() const {

@@ -42,7 +42,8 @@ struct ActionDef {
 // action silently when the action is destroyed.
 class ActionLink {
 public:
-    explicit ActionLink(std::function<void(Action&)> on_change) : on_change_(std::move(on_change)) {}
+    explicit ActionLink(std::function<void(Action&)> on_change)
+        : on_change_(std::move(on_change)) {}
     ~ActionLink();
     ActionLink(const ActionLink&) = delete;
     ActionLink& operator=(const ActionLink&) = delete;
@@ -75,7 +76,9 @@ public:
     void SetShortCut(ShortCut shortcut);
     void SetShortCut(std::string_view text) { SetShortCut(TextToShortCut(text)); }
     const std::vector<ShortCut>& SecondaryShortCuts() const { return secondary_; }
-    void SetSecondaryShortCuts(std::vector<ShortCut> shortcuts) { secondary_ = std::move(shortcuts); }
+    void SetSecondaryShortCuts(std::vector<ShortCut> shortcuts) {
+        secondary_ = std::move(shortcuts);
+    }
     bool HasShortCut(ShortCut shortcut) const;
     const std::string& Hint() const { return hint_; }
     void SetHint(std::string hint);
@@ -155,7 +158,9 @@ public:
     Event<Action&, bool&> OnUpdate;
 
     // A ready OnExecute hook: an invisible action counts as handled, so it never runs.
-    static void SkipInvisible(Action& action, bool& handled) { if (!action.Visible()) handled = true; }
+    static void SkipInvisible(Action& action, bool& handled) {
+        if (!action.Visible()) handled = true;
+    }
 
     Description Describe() const override;
 

@@ -16,7 +16,8 @@ void EraseValue(std::vector<T*>& list, T* value) {
 }
 }  // namespace
 
-Application::Application(Platform& platform) : Component(nullptr), platform_(platform), screen_(platform) {
+Application::Application(Platform& platform)
+    : Component(nullptr), platform_(platform), screen_(platform) {
     if (g_current) throw Error("An application exists already");
     g_current = this;
 }
@@ -40,23 +41,30 @@ void Application::HandleException(std::exception_ptr error) {
     } catch (const Abort&) {
         // A silent abort ends the handler without a message.
     } catch (const std::exception& e) {
-        if (OnException) OnException(e);
-        else ShowException(e);
+        if (OnException)
+            OnException(e);
+        else
+            ShowException(e);
     } catch (...) {
         Error unknown("Unknown error");
-        if (OnException) OnException(unknown);
-        else ShowException(unknown);
+        if (OnException)
+            OnException(unknown);
+        else
+            ShowException(unknown);
     }
 }
 
 void Application::ShowException(const std::exception& error) {
     std::string text;
-    if (auto* e = dynamic_cast<const Error*>(&error)) text = e->Message();
-    else text = error.what();
+    if (auto* e = dynamic_cast<const Error*>(&error))
+        text = e->Message();
+    else
+        text = error.what();
     MessageBox(text, title_, mb::IconError);
 }
 
-ModalResult Application::MessageBox(const std::string& text, const std::string& caption, int flags) {
+ModalResult Application::MessageBox(const std::string& text, const std::string& caption,
+                                    int flags) {
     MessageBoxContent box;
     box.text = text;
     box.caption = caption.empty() ? title_ : caption;
@@ -95,7 +103,8 @@ void Application::ActivateForm(Form* form) {
 void Application::PopModal(Form* form) { EraseValue(modal_, form); }
 
 void Application::ReleaseForm(Form* form) {
-    if (std::find(released_.begin(), released_.end(), form) == released_.end()) released_.push_back(form);
+    if (std::find(released_.begin(), released_.end(), form) == released_.end())
+        released_.push_back(form);
 }
 
 void Application::PostMessage(WinControl* target, Message message) {
@@ -145,7 +154,8 @@ void Application::FireDueTimers() {
     while (true) {
         Timer* next = nullptr;
         for (Timer* t : timers_) {
-            if (t->Running() && t->DueAt() <= now && (!next || t->DueAt() < next->DueAt())) next = t;
+            if (t->Running() && t->DueAt() <= now && (!next || t->DueAt() < next->DueAt()))
+                next = t;
         }
         if (!next) break;
         try {
@@ -158,12 +168,18 @@ void Application::FireDueTimers() {
 
 std::vector<std::pair<std::string, ModalResult>> MessageBoxContent::ButtonsForFlags(int flags) {
     switch (flags & 0x0F) {
-        case mb::OkCancel: return {{"OK", mr::Ok}, {"Cancel", mr::Cancel}};
-        case mb::AbortRetryIgnore: return {{"Abort", mr::Abort}, {"Retry", mr::Retry}, {"Ignore", mr::Ignore}};
-        case mb::YesNoCancel: return {{"Yes", mr::Yes}, {"No", mr::No}, {"Cancel", mr::Cancel}};
-        case mb::YesNo: return {{"Yes", mr::Yes}, {"No", mr::No}};
-        case mb::RetryCancel: return {{"Retry", mr::Retry}, {"Cancel", mr::Cancel}};
-        default: return {{"OK", mr::Ok}};
+        case mb::OkCancel:
+            return {{"OK", mr::Ok}, {"Cancel", mr::Cancel}};
+        case mb::AbortRetryIgnore:
+            return {{"Abort", mr::Abort}, {"Retry", mr::Retry}, {"Ignore", mr::Ignore}};
+        case mb::YesNoCancel:
+            return {{"Yes", mr::Yes}, {"No", mr::No}, {"Cancel", mr::Cancel}};
+        case mb::YesNo:
+            return {{"Yes", mr::Yes}, {"No", mr::No}};
+        case mb::RetryCancel:
+            return {{"Retry", mr::Retry}, {"Cancel", mr::Cancel}};
+        default:
+            return {{"OK", mr::Ok}};
     }
 }
 

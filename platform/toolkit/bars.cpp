@@ -14,7 +14,8 @@ void EraseValue(std::vector<T*>& list, const T* value) {
 
 // ---- BarItem
 
-BarItem::BarItem(Component* owner) : Component(owner), link_([this](Action& a) { FollowAction(a); }) {}
+BarItem::BarItem(Component* owner)
+    : Component(owner), link_([this](Action& a) { FollowAction(a); }) {}
 
 BarItem::~BarItem() {
     if (manager_) manager_->Unregister(this);
@@ -93,7 +94,8 @@ void BarButton::SetDown(bool down) {
         if (Manager()) {
             for (BarItem* item : Manager()->Items()) {
                 auto* b = dynamic_cast<BarButton*>(item);
-                if (b && b != this && b->group_index_ == group_index_ && b->down_) other_down = true;
+                if (b && b != this && b->group_index_ == group_index_ && b->down_)
+                    other_down = true;
             }
         }
         if (!other_down && Manager()) return;
@@ -110,8 +112,10 @@ void BarButton::SetDown(bool down) {
 void BarButton::Click() {
     if (!Runnable()) return;
     if (style_ == BarButtonStyle::Check) {
-        if (!down_) SetDown(true);
-        else if (group_index_ == 0 || allow_all_up_) down_ = false;
+        if (!down_)
+            SetDown(true);
+        else if (group_index_ == 0 || allow_all_up_)
+            down_ = false;
     }
     BarItem::Click();
 }

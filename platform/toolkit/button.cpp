@@ -46,8 +46,9 @@ void Button::Click() {
 void Button::Publish(PropertyTable& table) const {
     WinControl::Publish(table);
     auto* self = const_cast<Button*>(this);
-    table.Add("ModalResult", [self] { return Variant(self->GetModalResult()); },
-              [self](const Variant& v) { self->SetModalResult(v.AsInteger()); });
+    table.Add(
+        "ModalResult", [self] { return Variant(self->GetModalResult()); },
+        [self](const Variant& v) { self->SetModalResult(v.AsInteger()); });
 }
 
 Description Button::Describe() const {

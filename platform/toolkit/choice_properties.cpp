@@ -23,25 +23,34 @@ CheckState CheckBoxProperties::StateOf(const Variant& value) const {
 
 Variant CheckBoxProperties::ValueOfState(CheckState state) const {
     switch (state) {
-        case CheckState::Checked: return value_checked_;
-        case CheckState::Unchecked: return value_unchecked_;
-        default: return value_grayed_;
+        case CheckState::Checked:
+            return value_checked_;
+        case CheckState::Unchecked:
+            return value_unchecked_;
+        default:
+            return value_grayed_;
     }
 }
 
 CheckState CheckBoxProperties::NextState(CheckState state) const {
     switch (state) {
-        case CheckState::Unchecked: return CheckState::Checked;
-        case CheckState::Checked: return allow_grayed_ ? CheckState::Grayed : CheckState::Unchecked;
-        default: return CheckState::Unchecked;
+        case CheckState::Unchecked:
+            return CheckState::Checked;
+        case CheckState::Checked:
+            return allow_grayed_ ? CheckState::Grayed : CheckState::Unchecked;
+        default:
+            return CheckState::Unchecked;
     }
 }
 
 std::string CheckBoxProperties::DisplayText(const Variant& value) const {
     switch (StateOf(value)) {
-        case CheckState::Checked: return Texts().check_true;
-        case CheckState::Unchecked: return Texts().check_false;
-        default: return {};
+        case CheckState::Checked:
+            return Texts().check_true;
+        case CheckState::Unchecked:
+            return Texts().check_false;
+        default:
+            return {};
     }
 }
 
@@ -134,7 +143,8 @@ std::vector<std::string> ImageComboBoxProperties::ListTexts() const {
 }
 
 void ImageComboBoxProperties::DescribeTo(Description& d) const {
-    for (const ImageComboItem& item : items_) d.rows.push_back({item.description, item.value.AsText()});
+    for (const ImageComboItem& item : items_)
+        d.rows.push_back({item.description, item.value.AsText()});
 }
 
 // ---- LookupComboBoxProperties
@@ -148,7 +158,8 @@ std::string LookupComboBoxProperties::DisplayField() const {
     std::vector<std::string> names = SplitString(list_fields_, ';');
     if (names.empty()) return key_field_;
     size_t i = list_field_index_ >= 0 && static_cast<size_t>(list_field_index_) < names.size()
-                   ? static_cast<size_t>(list_field_index_) : 0;
+                   ? static_cast<size_t>(list_field_index_)
+                   : 0;
     return std::string(Trim(names[i]));
 }
 

@@ -9,6 +9,8 @@
 namespace qm::ui {
 
 inline std::string ClipboardText() { return Application::Current().GetPlatform().ClipboardText(); }
-inline void SetClipboardText(std::string text) { Application::Current().GetPlatform().SetClipboardText(std::move(text)); }
+inline void SetClipboardText(std::string text) {
+    Application::Current().GetPlatform().SetClipboardText(std::move(text));
+}
 
 }  // namespace qm::ui

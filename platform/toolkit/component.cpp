@@ -160,10 +160,12 @@ void Component::RemoveFreeNotification(Component* watcher) {
 
 void Component::Publish(PropertyTable& table) const {
     auto* self = const_cast<Component*>(this);
-    table.Add("Name", [self] { return Variant(self->Name()); },
-              [self](const Variant& v) { self->SetName(v.AsText()); });
-    table.Add("Tag", [self] { return Variant(self->Tag()); },
-              [self](const Variant& v) { self->SetTag(v.AsInt64()); });
+    table.Add(
+        "Name", [self] { return Variant(self->Name()); },
+        [self](const Variant& v) { self->SetName(v.AsText()); });
+    table.Add(
+        "Tag", [self] { return Variant(self->Tag()); },
+        [self](const Variant& v) { self->SetTag(v.AsInt64()); });
 }
 
 Description Component::BaseDescription() const {

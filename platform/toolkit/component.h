@@ -49,16 +49,19 @@ private:
 // The Caption and Visible properties (and Enabled) that every visible piece publishes alike.
 template <typename T>
 void PublishCaptionVisible(PropertyTable& table, T* self) {
-    table.Add("Caption", [self] { return Variant(self->Caption()); },
-              [self](const Variant& v) { self->SetCaption(v.AsText()); });
-    table.Add("Visible", [self] { return Variant(self->Visible()); },
-              [self](const Variant& v) { self->SetVisible(v.AsBoolean()); });
+    table.Add(
+        "Caption", [self] { return Variant(self->Caption()); },
+        [self](const Variant& v) { self->SetCaption(v.AsText()); });
+    table.Add(
+        "Visible", [self] { return Variant(self->Visible()); },
+        [self](const Variant& v) { self->SetVisible(v.AsBoolean()); });
 }
 template <typename T>
 void PublishCaptionVisibleEnabled(PropertyTable& table, T* self) {
     PublishCaptionVisible(table, self);
-    table.Add("Enabled", [self] { return Variant(self->Enabled()); },
-              [self](const Variant& v) { self->SetEnabled(v.AsBoolean()); });
+    table.Add(
+        "Enabled", [self] { return Variant(self->Enabled()); },
+        [self](const Variant& v) { self->SetEnabled(v.AsBoolean()); });
 }
 
 // An object with published properties (components, and the property objects of editors).
@@ -118,7 +121,9 @@ public:
     // An owned component by name (any case); nullptr when absent.
     Component* FindComponent(std::string_view name) const;
     template <class T>
-    T* Find(std::string_view name) const { return dynamic_cast<T*>(FindComponent(name)); }
+    T* Find(std::string_view name) const {
+        return dynamic_cast<T*>(FindComponent(name));
+    }
     // Like Find, but raises Error "Component X not found" when absent or of another kind.
     template <class T>
     T& Get(std::string_view name) const {
@@ -170,8 +175,8 @@ private:
     int64_t tag_ = 0;
     bool destroying_ = false;
     std::vector<Component*> components_;
-    std::vector<Component*> watchers_;   // told when this one goes
-    std::vector<Component*> watching_;   // this one is told when they go
+    std::vector<Component*> watchers_;  // told when this one goes
+    std::vector<Component*> watching_;  // this one is told when they go
 };
 
 }  // namespace qm::ui

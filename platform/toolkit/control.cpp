@@ -81,7 +81,8 @@ void Control::SetBounds(const Rect& bounds) {
 }
 
 Point Control::ClientToAncestor(Point p, const WinControl* ancestor) const {
-    for (const Control* c = this; c && c != ancestor && !dynamic_cast<const Form*>(c); c = c->parent_) {
+    for (const Control* c = this; c && c != ancestor && !dynamic_cast<const Form*>(c);
+         c = c->parent_) {
         p.x += c->bounds_.left;
         p.y += c->bounds_.top;
     }
@@ -116,14 +117,17 @@ void Control::Publish(PropertyTable& table) const {
     Component::Publish(table);
     auto* self = const_cast<Control*>(this);
     PublishCaptionVisibleEnabled(table, self);
-    table.Add("Hint", [self] { return Variant(self->Hint()); },
-              [self](const Variant& v) { self->SetHint(v.AsText()); });
+    table.Add(
+        "Hint", [self] { return Variant(self->Hint()); },
+        [self](const Variant& v) { self->SetHint(v.AsText()); });
     table.Add("Left", [self] { return Variant(self->Left()); });
     table.Add("Top", [self] { return Variant(self->Top()); });
-    table.Add("Width", [self] { return Variant(self->Width()); },
-              [self](const Variant& v) { self->SetWidth(v.AsInteger()); });
-    table.Add("Height", [self] { return Variant(self->Height()); },
-              [self](const Variant& v) { self->SetHeight(v.AsInteger()); });
+    table.Add(
+        "Width", [self] { return Variant(self->Width()); },
+        [self](const Variant& v) { self->SetWidth(v.AsInteger()); });
+    table.Add(
+        "Height", [self] { return Variant(self->Height()); },
+        [self](const Variant& v) { self->SetHeight(v.AsInteger()); });
 }
 
 Description Control::Describe() const {
@@ -188,9 +192,7 @@ void WinControl::SetTabOrder(int order) {
     list.insert(list.begin() + order, this);
 }
 
-bool WinControl::CanFocus() const {
-    return Showing() && EnabledInChain();
-}
+bool WinControl::CanFocus() const { return Showing() && EnabledInChain(); }
 
 bool WinControl::Focused() const {
     Form* f = ParentForm();

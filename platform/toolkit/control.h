@@ -60,13 +60,19 @@ public:
 
     const Rect& Bounds() const { return bounds_; }
     void SetBounds(const Rect& bounds);
-    void SetBounds(int left, int top, int width, int height) { SetBounds(Rect::FromSize(left, top, width, height)); }
+    void SetBounds(int left, int top, int width, int height) {
+        SetBounds(Rect::FromSize(left, top, width, height));
+    }
     int Left() const { return bounds_.left; }
     int Top() const { return bounds_.top; }
     int Width() const { return bounds_.Width(); }
     int Height() const { return bounds_.Height(); }
-    void SetWidth(int width) { SetBounds(Rect::FromSize(bounds_.left, bounds_.top, width, bounds_.Height())); }
-    void SetHeight(int height) { SetBounds(Rect::FromSize(bounds_.left, bounds_.top, bounds_.Width(), height)); }
+    void SetWidth(int width) {
+        SetBounds(Rect::FromSize(bounds_.left, bounds_.top, width, bounds_.Height()));
+    }
+    void SetHeight(int height) {
+        SetBounds(Rect::FromSize(bounds_.left, bounds_.top, bounds_.Width(), height));
+    }
     // The client area in the control's own coordinates.
     virtual Rect ClientRect() const { return Rect::FromSize(0, 0, Width(), Height()); }
     // A point of this control's client area in the coordinates of `ancestor` (or the form).

@@ -11,11 +11,11 @@
 namespace qm::ui {
 
 struct Description {
-    std::string kind;        // "form", "button", "edit", "grid", "column", "action", ...
-    std::string name;        // component name, empty for unnamed parts
+    std::string kind;  // "form", "button", "edit", "grid", "column", "action", ...
+    std::string name;  // component name, empty for unnamed parts
     std::string class_name;
     std::string caption;
-    std::string value;       // the text a person reads in it (editors, check states, panels)
+    std::string value;  // the text a person reads in it (editors, check states, panels)
     bool visible = true;
     bool enabled = true;
     bool focused = false;

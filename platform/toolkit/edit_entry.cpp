@@ -38,7 +38,8 @@ bool EditEntry::EnterBreaksLine(const EditProperties& p) {
     return memo && memo->WantReturns();
 }
 
-std::optional<Variant> EditEntry::AfterChar(const EditProperties& p, const Variant& value, char ch) const {
+std::optional<Variant> EditEntry::AfterChar(const EditProperties& p, const Variant& value,
+                                            char ch) const {
     if (auto* check = dynamic_cast<const CheckBoxProperties*>(&p)) {
         if (ch != ' ') return std::nullopt;
         return check->ValueOfState(check->NextState(check->StateOf(modified_ ? entry_ : value)));

@@ -38,7 +38,9 @@ public:
     std::optional<Variant> AfterChar(const EditProperties& p, const Variant& value, char ch) const;
 
     // Converts and validates the entry with the kind's rules and OnValidate.
-    ValidationResult Validate(const EditProperties& p, Component& sender) const { return p.Validate(sender, entry_); }
+    ValidationResult Validate(const EditProperties& p, Component& sender) const {
+        return p.Validate(sender, entry_);
+    }
 
 private:
     Variant entry_;

@@ -60,22 +60,28 @@ std::string EditProperties::AdjustTypedText(std::string_view text) const {
     if (max_length_ > 0 && CharCount(out) > static_cast<size_t>(max_length_)) {
         out = std::string(LeftChars(out, static_cast<size_t>(max_length_)));
     }
-    if (char_case_ == CharCase::Upper) out = UpperCase(out);
-    else if (char_case_ == CharCase::Lower) out = LowerCase(out);
+    if (char_case_ == CharCase::Upper)
+        out = UpperCase(out);
+    else if (char_case_ == CharCase::Lower)
+        out = LowerCase(out);
     return out;
 }
 
 void EditProperties::Publish(PropertyTable& table) const {
     auto* self = const_cast<EditProperties*>(this);
-    table.Add("ReadOnly", [self] { return Variant(self->ReadOnly()); },
-              [self](const Variant& v) { self->SetReadOnly(v.AsBoolean()); });
-    table.Add("MaxLength", [self] { return Variant(self->MaxLength()); },
-              [self](const Variant& v) { self->SetMaxLength(v.AsInteger()); });
+    table.Add(
+        "ReadOnly", [self] { return Variant(self->ReadOnly()); },
+        [self](const Variant& v) { self->SetReadOnly(v.AsBoolean()); });
+    table.Add(
+        "MaxLength", [self] { return Variant(self->MaxLength()); },
+        [self](const Variant& v) { self->SetMaxLength(v.AsInteger()); });
     if (HasIme()) {
-        table.Add("ImeName", [self] { return Variant(self->ImeName()); },
-                  [self](const Variant& v) { self->SetImeName(v.AsText()); });
-        table.Add("ImeMode", [self] { return Variant(self->ImeMode()); },
-                  [self](const Variant& v) { self->SetImeMode(v.AsInteger()); });
+        table.Add(
+            "ImeName", [self] { return Variant(self->ImeName()); },
+            [self](const Variant& v) { self->SetImeName(v.AsText()); });
+        table.Add(
+            "ImeMode", [self] { return Variant(self->ImeMode()); },
+            [self](const Variant& v) { self->SetImeMode(v.AsInteger()); });
     }
 }
 
@@ -135,7 +141,8 @@ void ButtonEditProperties::DescribeTo(Description& d) const {
 
 Variant SpinEditProperties::Clamp(double v) const {
     if (max_ > min_) v = std::clamp(v, min_, max_);
-    if (value_type_ == SpinValueType::Integer) return Variant(static_cast<int64_t>(std::llround(v)));
+    if (value_type_ == SpinValueType::Integer)
+        return Variant(static_cast<int64_t>(std::llround(v)));
     return Variant(v);
 }
 
@@ -146,7 +153,8 @@ Variant SpinEditProperties::Step(const Variant& value, int steps) const {
 
 std::string SpinEditProperties::DisplayText(const Variant& value) const {
     if (value.IsNull()) return {};
-    if (value_type_ == SpinValueType::Integer && value.IsNumeric()) return std::to_string(value.AsInt64());
+    if (value_type_ == SpinValueType::Integer && value.IsNumeric())
+        return std::to_string(value.AsInt64());
     return value.AsText();
 }
 

@@ -180,7 +180,10 @@ public:
     // The range applies when MaxValue > MinValue: accepted values are brought into it.
     double MinValue() const { return min_; }
     double MaxValue() const { return max_; }
-    void SetRange(double min, double max) { min_ = min; max_ = max; }
+    void SetRange(double min, double max) {
+        min_ = min;
+        max_ = max;
+    }
     double Increment() const { return increment_; }
     void SetIncrement(double value) { increment_ = value; }
     // The value one step up or down from `value`, kept in the range.
@@ -243,7 +246,10 @@ public:
     const std::string& DisplayFormat() const { return display_format_; }
     void SetDisplayFormat(std::string format) { display_format_ = std::move(format); }
     // The range applies when MaxValue > MinValue: accepted amounts are brought into it.
-    void SetRange(double min, double max) { min_ = min; max_ = max; }
+    void SetRange(double min, double max) {
+        min_ = min;
+        max_ = max;
+    }
     double MinValue() const { return min_; }
     double MaxValue() const { return max_; }
 

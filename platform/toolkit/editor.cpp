@@ -36,9 +36,7 @@ std::string Editor::ClassName() const {
     return std::string(DataBound() ? "TcxDB" : "Tcx") + properties_->KindName();
 }
 
-std::string Editor::Text() const {
-    return entry_.ShownText(*properties_, value_);
-}
+std::string Editor::Text() const { return entry_.ShownText(*properties_, value_); }
 
 bool Editor::ReadOnly() const {
     if (properties_->ReadOnly()) return true;
@@ -99,7 +97,8 @@ void Editor::SetDataBinding(DataSource* source, std::string field_name) {
             case DataNotice::StateChanged:
                 break;
             case DataNotice::RecordChanged:
-                if (!change.field || SameText(change.field->Name(), link_.FieldName())) RefreshFromField();
+                if (!change.field || SameText(change.field->Name(), link_.FieldName()))
+                    RefreshFromField();
                 break;
             default:
                 RefreshFromField();
@@ -216,10 +215,12 @@ void Editor::Publish(PropertyTable& table) const {
     WinControl::Publish(table);
     auto* self = const_cast<Editor*>(this);
     table.AddObject("Properties", [self]() -> Persistent* { return &self->Properties(); });
-    table.Add("Text", [self] { return Variant(self->Text()); },
-              [self](const Variant& v) { self->SetEditText(v.AsText()); });
-    table.Add("EditValue", [self] { return self->EditValue(); },
-              [self](const Variant& v) { self->SetEditValue(v); });
+    table.Add(
+        "Text", [self] { return Variant(self->Text()); },
+        [self](const Variant& v) { self->SetEditText(v.AsText()); });
+    table.Add(
+        "EditValue", [self] { return self->EditValue(); },
+        [self](const Variant& v) { self->SetEditValue(v); });
 }
 
 Description Editor::Describe() const {

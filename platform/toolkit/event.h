@@ -16,8 +16,9 @@ public:
     Event(std::nullptr_t) {}
 
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, Event> && !std::is_same_v<std::decay_t<F>, std::nullptr_t>)
-    Event(F&& handler) {  // NOLINT: implicit so that lambdas assign directly
+    requires(!std::is_same_v<std::decay_t<F>, Event> &&
+             !std::is_same_v<std::decay_t<F>, std::nullptr_t>)
+        Event(F&& handler) {  // NOLINT: implicit so that lambdas assign directly
         if constexpr (std::is_invocable_v<F&, Args...>) {
             fn_ = std::forward<F>(handler);
         } else {

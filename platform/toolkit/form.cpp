@@ -91,18 +91,24 @@ struct Frame {
 };
 Frame FrameOf(BorderStyle style, const ScreenMetrics& m) {
     switch (style) {
-        case BorderStyle::None: return {0, 0};
-        case BorderStyle::Sizeable: return {m.frame_width, m.caption_height};
-        case BorderStyle::SizeToolWin: return {m.frame_width, m.caption_height - 6};
-        case BorderStyle::ToolWindow: return {m.dialog_frame_width, m.caption_height - 6};
-        default: return {m.dialog_frame_width, m.caption_height};
+        case BorderStyle::None:
+            return {0, 0};
+        case BorderStyle::Sizeable:
+            return {m.frame_width, m.caption_height};
+        case BorderStyle::SizeToolWin:
+            return {m.frame_width, m.caption_height - 6};
+        case BorderStyle::ToolWindow:
+            return {m.dialog_frame_width, m.caption_height - 6};
+        default:
+            return {m.dialog_frame_width, m.caption_height};
     }
 }
 }  // namespace
 
 Rect Form::ClientRect() const {
     Frame f = FrameOf(border_style_, Application::Current().GetScreen().Metrics());
-    return Rect::FromSize(0, 0, std::max(0, Width() - 2 * f.side), std::max(0, Height() - 2 * f.side - f.caption));
+    return Rect::FromSize(0, 0, std::max(0, Width() - 2 * f.side),
+                          std::max(0, Height() - 2 * f.side - f.caption));
 }
 
 void Form::SetClientSize(int width, int height) {
@@ -202,8 +208,9 @@ ModalResult Form::ShowModal() {
     modal_ = false;
     SetVisible(false);
     const auto& forms = app.Forms();
-    if (previous && previous != this && std::find(forms.begin(), forms.end(), previous) != forms.end() &&
-        previous->Visible() && previous->Enabled()) {
+    if (previous && previous != this &&
+        std::find(forms.begin(), forms.end(), previous) != forms.end() && previous->Visible() &&
+        previous->Enabled()) {
         app.ActivateForm(previous);
     }
     return result;
@@ -234,8 +241,10 @@ void Form::CloseModal() {
             action = CloseAction::Hide;
             DoClose(action);
         }
-        if (action == CloseAction::None) modal_result_ = mr::None;
-        else if (action == CloseAction::Free) Release();
+        if (action == CloseAction::None)
+            modal_result_ = mr::None;
+        else if (action == CloseAction::Free)
+            Release();
     } catch (...) {
         modal_result_ = mr::None;
         Application::Current().HandleException(std::current_exception());
@@ -259,16 +268,22 @@ void Form::Close() {
         return;
     }
     if (!CloseQuery()) return;
-    CloseAction action = form_style_ == FormStyle::MDIChild ? CloseAction::Minimize : CloseAction::Hide;
+    CloseAction action =
+        form_style_ == FormStyle::MDIChild ? CloseAction::Minimize : CloseAction::Hide;
     DoClose(action);
     switch (action) {
-        case CloseAction::Hide: Hide(); break;
-        case CloseAction::Minimize: SetWindowState(WindowState::Minimized); break;
+        case CloseAction::Hide:
+            Hide();
+            break;
+        case CloseAction::Minimize:
+            SetWindowState(WindowState::Minimized);
+            break;
         case CloseAction::Free:
             Hide();
             Release();
             break;
-        case CloseAction::None: break;
+        case CloseAction::None:
+            break;
     }
 }
 
@@ -285,7 +300,8 @@ void Form::ForgetFocus(const Control* leaving) {
 
 bool Form::FocusControl(WinControl* control) {
     if (control) {
-        if (control->ParentForm() != this) throw Error("Control " + control->Name() + " is not on this form");
+        if (control->ParentForm() != this)
+            throw Error("Control " + control->Name() + " is not on this form");
         if (!control->CanFocus()) throw Error("Cannot focus a disabled or invisible window");
         control = control->FocusTarget();
     }
@@ -408,7 +424,8 @@ bool Form::DialogKey(Key& key, ShiftState shift) {
                 }
             }
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -416,7 +433,8 @@ void Form::DispatchKey(Key key, ShiftState shift) {
     if (!Enabled()) return;
     WinControl* target = active_control_ ? active_control_ : this;
     for (Control* c = target; c; c = c->Parent()) {
-        if (PopupMenu* menu = c->GetPopupMenu(); menu && menu->IsShortCut(MakeShortCut(key, shift))) return;
+        if (PopupMenu* menu = c->GetPopupMenu(); menu && menu->IsShortCut(MakeShortCut(key, shift)))
+            return;
     }
     if (IsShortCut(key, shift)) return;
     const bool dialog_key = key == keys::Tab || key == keys::Return || key == keys::Escape;
@@ -450,34 +468,53 @@ void Form::DispatchChar(char ch) {
 void Form::WndProc(Message& message) {
     switch (message.msg) {
         case msgs::Activate:
-            if (message.wparam) Activate();
-            else Deactivate();
+            if (message.wparam)
+                Activate();
+            else
+                Deactivate();
             return;
-        case msgs::SysCommand: SystemCommand(message); return;
-        case msgs::Close: Close(); return;
-        default: WinControl::WndProc(message);
+        case msgs::SysCommand:
+            SystemCommand(message);
+            return;
+        case msgs::Close:
+            Close();
+            return;
+        default:
+            WinControl::WndProc(message);
     }
 }
 
 void Form::SystemCommand(Message& message) {
     switch (message.wparam & 0xFFF0) {
-        case syscmd::Minimize: SetWindowState(WindowState::Minimized); break;
-        case syscmd::Maximize: SetWindowState(WindowState::Maximized); break;
-        case syscmd::Restore: SetWindowState(WindowState::Normal); break;
-        case syscmd::Close: Close(); break;
-        default: break;
+        case syscmd::Minimize:
+            SetWindowState(WindowState::Minimized);
+            break;
+        case syscmd::Maximize:
+            SetWindowState(WindowState::Maximized);
+            break;
+        case syscmd::Restore:
+            SetWindowState(WindowState::Normal);
+            break;
+        case syscmd::Close:
+            Close();
+            break;
+        default:
+            break;
     }
 }
 
 void Form::Publish(PropertyTable& table) const {
     WinControl::Publish(table);
     auto* self = const_cast<Form*>(this);
-    table.Add("ModalResult", [self] { return Variant(self->GetModalResult()); },
-              [self](const Variant& v) { self->SetModalResult(v.AsInteger()); });
-    table.Add("KeyPreview", [self] { return Variant(self->KeyPreview()); },
-              [self](const Variant& v) { self->SetKeyPreview(v.AsBoolean()); });
-    table.Add("AlphaBlendValue", [self] { return Variant(self->AlphaBlendValue()); },
-              [self](const Variant& v) { self->SetAlphaBlendValue(v.AsInteger()); });
+    table.Add(
+        "ModalResult", [self] { return Variant(self->GetModalResult()); },
+        [self](const Variant& v) { self->SetModalResult(v.AsInteger()); });
+    table.Add(
+        "KeyPreview", [self] { return Variant(self->KeyPreview()); },
+        [self](const Variant& v) { self->SetKeyPreview(v.AsBoolean()); });
+    table.Add(
+        "AlphaBlendValue", [self] { return Variant(self->AlphaBlendValue()); },
+        [self](const Variant& v) { self->SetAlphaBlendValue(v.AsInteger()); });
 }
 
 Description Form::Describe() const {
@@ -488,7 +525,8 @@ Description Form::Describe() const {
     static const char* kStates[] = {"normal", "minimized", "maximized"};
     d.Set("window_state", kStates[static_cast<int>(window_state_)]);
     for (Component* c : Components()) {
-        if (!dynamic_cast<Control*>(c) && !c->DescribedByAnother()) d.children.push_back(c->Describe());
+        if (!dynamic_cast<Control*>(c) && !c->DescribedByAnother())
+            d.children.push_back(c->Describe());
     }
     return d;
 }

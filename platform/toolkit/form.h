@@ -25,7 +25,13 @@ enum class WindowState : uint8_t { Normal, Minimized, Maximized };
 enum class PopupMode : uint8_t { None, Auto, Explicit };
 enum class CloseAction : uint8_t { None, Hide, Free, Minimize };
 enum class FormStyle : uint8_t { Normal, MDIChild, MDIForm, StayOnTop };
-enum class FormPosition : uint8_t { Designed, Default, ScreenCenter, MainFormCenter, OwnerFormCenter };
+enum class FormPosition : uint8_t {
+    Designed,
+    Default,
+    ScreenCenter,
+    MainFormCenter,
+    OwnerFormCenter
+};
 
 class Form : public WinControl {
 public:

@@ -124,8 +124,9 @@ void GridColumn::Publish(PropertyTable& table) const {
     Component::Publish(table);
     auto* self = const_cast<GridColumn*>(this);
     PublishCaptionVisible(table, self);
-    table.Add("Width", [self] { return Variant(self->Width()); },
-              [self](const Variant& v) { self->SetWidth(v.AsInteger()); });
+    table.Add(
+        "Width", [self] { return Variant(self->Width()); },
+        [self](const Variant& v) { self->SetWidth(v.AsInteger()); });
     table.AddObject("Properties", [self] { return static_cast<Persistent*>(self->Properties()); });
 }
 
@@ -136,7 +137,8 @@ Description GridColumn::Describe() const {
     if (!field_name_.empty()) d.Set("field", field_name_);
     d.Set("width", std::to_string(width_));
     if (group_index_ >= 0) d.Set("group_index", std::to_string(group_index_));
-    if (sort_order_ != SortOrder::None) d.Set("sort", sort_order_ == SortOrder::Ascending ? "asc" : "desc");
+    if (sort_order_ != SortOrder::None)
+        d.Set("sort", sort_order_ == SortOrder::Ascending ? "asc" : "desc");
     if (properties_) d.Set("editor_kind", properties_->EditorKind());
     if (view_) {
         std::vector<std::string> footer = view_->FooterTexts(*this);

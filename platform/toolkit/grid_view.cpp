@@ -34,8 +34,10 @@ bool IsIntegral(FieldType t) {
         case FieldType::Integer:
         case FieldType::Word:
         case FieldType::AutoInc:
-        case FieldType::LargeInt: return true;
-        default: return false;
+        case FieldType::LargeInt:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -71,17 +73,20 @@ MemTable* GridTableView::Table() const {
 
 void GridTableView::SetUnboundRecordCount(int count) {
     unbound_count_ = std::max(0, count);
-    for (auto& [column, values] : unbound_columns_) values.resize(static_cast<size_t>(unbound_count_));
+    for (auto& [column, values] : unbound_columns_)
+        values.resize(static_cast<size_t>(unbound_count_));
     if (focused_record_ >= unbound_count_) focused_record_ = unbound_count_ - 1;
     Invalidate();
 }
 
 void GridTableView::SetUnboundValue(int record, const GridColumn& column, const Variant& value) {
-    if (record < 0 || record >= unbound_count_) throw Error("Record index out of range (" + std::to_string(record) + ")");
+    if (record < 0 || record >= unbound_count_)
+        throw Error("Record index out of range (" + std::to_string(record) + ")");
     auto it = std::find_if(unbound_columns_.begin(), unbound_columns_.end(),
                            [&](const auto& p) { return p.first == &column; });
     if (it == unbound_columns_.end()) {
-        unbound_columns_.emplace_back(&column, std::vector<Variant>(static_cast<size_t>(unbound_count_)));
+        unbound_columns_.emplace_back(&column,
+                                      std::vector<Variant>(static_cast<size_t>(unbound_count_)));
         it = std::prev(unbound_columns_.end());
     }
     it->second[static_cast<size_t>(record)] = value;
@@ -114,8 +119,10 @@ void GridTableView::OnNotice(const DataChange& change) {
             break;
     }
     focused_group_key_.clear();
-    if (Updating()) pending_focus_sync_ = true;
-    else SyncFocusFromTable();
+    if (Updating())
+        pending_focus_sync_ = true;
+    else
+        SyncFocusFromTable();
 }
 
 void GridTableView::Invalidate() {
@@ -124,7 +131,8 @@ void GridTableView::Invalidate() {
 }
 
 void GridTableView::ColumnsChanged() {
-    if (focused_column_ && std::find(columns_.begin(), columns_.end(), focused_column_) == columns_.end()) {
+    if (focused_column_ &&
+        std::find(columns_.begin(), columns_.end(), focused_column_) == columns_.end()) {
         focused_column_ = nullptr;
     }
     Invalidate();
@@ -180,7 +188,10 @@ void GridTableView::CreateColumnsFromFields() {
         for (int n = 1; !name.empty() && owner->FindComponent(name); ++n) {
             name = Name() + f->Name() + "_" + std::to_string(n);
         }
-        AddColumn({.name = name, .field = f->Name(), .caption = f->DisplayLabel(), .visible = f->Visible()});
+        AddColumn({.name = name,
+                   .field = f->Name(),
+                   .caption = f->DisplayLabel(),
+                   .visible = f->Visible()});
     }
 }
 
@@ -208,8 +219,9 @@ std::vector<GridColumn*> GridTableView::GroupingColumns() const {
     for (GridColumn* c : columns_) {
         if (c->GroupIndex() >= 0) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](GridColumn* a, GridColumn* b) { return a->GroupIndex() < b->GroupIndex(); });
+    std::stable_sort(out.begin(), out.end(), [](GridColumn* a, GridColumn* b) {
+        return a->GroupIndex() < b->GroupIndex();
+    });
     return out;
 }
 
@@ -243,7 +255,10 @@ Variant GridTableView::Value(int record, const GridColumn& column) const {
         return f ? f->ValueAt(record) : Variant();
     }
     for (const auto& [c, values] : unbound_columns_) {
-        if (c == &column) return record >= 0 && record < static_cast<int>(values.size()) ? values[static_cast<size_t>(record)] : Variant();
+        if (c == &column)
+            return record >= 0 && record < static_cast<int>(values.size())
+                       ? values[static_cast<size_t>(record)]
+                       : Variant();
     }
     return {};
 }
@@ -288,8 +303,10 @@ void GridTableView::BuildRows() const {
         bool descending;
     };
     std::vector<SortKey> keys;
-    for (GridColumn* c : group_cols) keys.push_back({{}, c->GetSortOrder() == SortOrder::Descending});
-    for (GridColumn* c : sort_cols) keys.push_back({{}, c->GetSortOrder() == SortOrder::Descending});
+    for (GridColumn* c : group_cols)
+        keys.push_back({{}, c->GetSortOrder() == SortOrder::Descending});
+    for (GridColumn* c : sort_cols)
+        keys.push_back({{}, c->GetSortOrder() == SortOrder::Descending});
     std::vector<GridColumn*> key_cols = group_cols;
     key_cols.insert(key_cols.end(), sort_cols.begin(), sort_cols.end());
     for (size_t k = 0; k < key_cols.size(); ++k) {
@@ -324,19 +341,24 @@ void GridTableView::BuildRows() const {
         int record = records[p];
         size_t first_new = levels;
         for (size_t l = 0; l < levels; ++l) {
-            if (path[l] < 0 || CompareValues(groups_[static_cast<size_t>(path[l])].value, keys[l].values[p]) != 0) {
+            if (path[l] < 0 || CompareValues(groups_[static_cast<size_t>(path[l])].value,
+                                             keys[l].values[p]) != 0) {
                 first_new = l;
                 break;
             }
         }
         for (size_t l = first_new; l < levels; ++l) {
-            std::string key = l == 0 ? std::string() : groups_[static_cast<size_t>(path[l - 1])].key + kKeySeparator;
+            std::string key = l == 0
+                                  ? std::string()
+                                  : groups_[static_cast<size_t>(path[l - 1])].key + kKeySeparator;
             key += KeyText(keys[l].values[p]);
             bool open = expanded_.count(key) > 0;
-            groups_.push_back(Group{std::move(key), group_cols[l], keys[l].values[p], static_cast<int>(l), record, 0, open});
+            groups_.push_back(Group{std::move(key), group_cols[l], keys[l].values[p],
+                                    static_cast<int>(l), record, 0, open});
             path[l] = static_cast<int>(groups_.size()) - 1;
             bool shown = true;
-            for (size_t above = 0; above < l; ++above) shown = shown && groups_[static_cast<size_t>(path[above])].expanded;
+            for (size_t above = 0; above < l; ++above)
+                shown = shown && groups_[static_cast<size_t>(path[above])].expanded;
             if (shown) {
                 rows_.push_back(GridRow{GridRowKind::Group, static_cast<int>(l), record, path[l]});
                 row_numbers_.push_back(0);
@@ -384,7 +406,8 @@ int GridTableView::GroupRecordCount(int row) const {
 
 bool GridTableView::Expanded(int row) const {
     const GridRow& r = Row(row);
-    return r.kind == GridRowKind::Group && expanded_.count(groups_[static_cast<size_t>(r.group)].key) > 0;
+    return r.kind == GridRowKind::Group &&
+           expanded_.count(groups_[static_cast<size_t>(r.group)].key) > 0;
 }
 
 void GridTableView::Expand(int row) {
@@ -402,7 +425,8 @@ void GridTableView::Collapse(int row) {
     rows_valid_ = false;
     // A focused record inside the collapsed group leaves the focus to the group row.
     int focused = FocusedRecordIndex();
-    if (focused_group_key_.empty() && focused >= 0 && RowOfRecord(focused) < 0) focused_group_key_ = key;
+    if (focused_group_key_.empty() && focused >= 0 && RowOfRecord(focused) < 0)
+        focused_group_key_ = key;
 }
 
 void GridTableView::FullExpand() {
@@ -433,7 +457,8 @@ int GridTableView::FocusedRowIndex() const {
     EnsureBuilt();
     if (!focused_group_key_.empty()) {
         for (size_t i = 0; i < rows_.size(); ++i) {
-            if (rows_[i].kind == GridRowKind::Group && groups_[static_cast<size_t>(rows_[i].group)].key == focused_group_key_) {
+            if (rows_[i].kind == GridRowKind::Group &&
+                groups_[static_cast<size_t>(rows_[i].group)].key == focused_group_key_) {
                 return static_cast<int>(i);
             }
         }
@@ -454,7 +479,8 @@ void GridTableView::SetFocusedRowIndex(int row) {
 void GridTableView::SetFocusedRecordIndex(int record) {
     EnsureBuilt();
     const int total = static_cast<int>(record_rows_.size());
-    if (record < -1 || record >= total) throw Error("Record index out of range (" + std::to_string(record) + ")");
+    if (record < -1 || record >= total)
+        throw Error("Record index out of range (" + std::to_string(record) + ")");
     if (record >= 0 && Grouped()) {
         // The groups that hold the record open, so that its row shows.
         std::string key;
@@ -487,7 +513,8 @@ Style* GridTableView::ContentStyle(int record, GridColumn* column) const {
     Style* style = styles_.content;
     int row = RowOfRecord(record);
     if (row >= 0 && (styles_.content_even || styles_.content_odd)) {
-        Style* alt = row_numbers_[static_cast<size_t>(row)] % 2 == 0 ? styles_.content_even : styles_.content_odd;
+        Style* alt = row_numbers_[static_cast<size_t>(row)] % 2 == 0 ? styles_.content_even
+                                                                     : styles_.content_odd;
         if (alt) style = alt;
     }
     OnGetContentStyle(const_cast<GridTableView&>(*this), record, column, style);
@@ -503,7 +530,8 @@ std::string GridTableView::IndicatorText(int row) const {
 
 // ---- Summaries
 
-SummaryItem& GridTableView::AddFooterSummary(GridColumn* column, SummaryKind kind, std::string format) {
+SummaryItem& GridTableView::AddFooterSummary(GridColumn* column, SummaryKind kind,
+                                             std::string format) {
     footer_.push_back(std::make_unique<SummaryItem>(column, kind, std::move(format)));
     return *footer_.back();
 }
@@ -514,8 +542,10 @@ Variant GridTableView::SummaryValue(const SummaryItem& item) const {
     const GridColumn* column = item.Column();
     const std::vector<int>& records = Records();
     switch (item.Kind()) {
-        case SummaryKind::None: return {};
-        case SummaryKind::Count: return Variant(static_cast<int32_t>(records.size()));
+        case SummaryKind::None:
+            return {};
+        case SummaryKind::Count:
+            return Variant(static_cast<int32_t>(records.size()));
         case SummaryKind::Sum:
         case SummaryKind::Average: {
             if (!column) return {};
@@ -530,15 +560,22 @@ Variant GridTableView::SummaryValue(const SummaryItem& item) const {
                 if (v.IsNull()) continue;
                 ++count;
                 VarType vt = v.Type();
-                if (vt == VarType::Integer || vt == VarType::Int64) whole += v.AsInt64();
-                else all_whole = false;
-                if (vt == VarType::Currency) money += v.Get<Currency>();
-                else all_money = false;
+                if (vt == VarType::Integer || vt == VarType::Int64)
+                    whole += v.AsInt64();
+                else
+                    all_whole = false;
+                if (vt == VarType::Currency)
+                    money += v.Get<Currency>();
+                else
+                    all_money = false;
                 real += v.AsFloat();
             }
-            if (item.Kind() == SummaryKind::Average) return count ? Variant(real / count) : Variant();
-            bool integral = type == FieldType::Unknown ? (count > 0 && all_whole) : IsIntegral(type);
-            bool currency = type == FieldType::Unknown ? (count > 0 && all_money) : type == FieldType::Currency;
+            if (item.Kind() == SummaryKind::Average)
+                return count ? Variant(real / count) : Variant();
+            bool integral =
+                type == FieldType::Unknown ? (count > 0 && all_whole) : IsIntegral(type);
+            bool currency =
+                type == FieldType::Unknown ? (count > 0 && all_money) : type == FieldType::Currency;
             if (integral) return Variant(whole);
             if (currency) return Variant(money);
             return Variant(real);
@@ -588,7 +625,8 @@ std::vector<std::string> GridTableView::FooterTexts(const GridColumn& column) co
         if (item->Column() == &column) texts.push_back(SummaryText(*item));
     }
     if (texts.empty() && column.FooterKind() != SummaryKind::None) {
-        SummaryItem own(const_cast<GridColumn*>(&column), column.FooterKind(), column.FooterFormat());
+        SummaryItem own(const_cast<GridColumn*>(&column), column.FooterKind(),
+                        column.FooterFormat());
         texts.push_back(SummaryText(own));
     }
     return texts;
@@ -610,15 +648,18 @@ void GridTableView::EndUpdate() {
 
 // ---- Editing
 
-bool GridTableView::EditCell(int record, GridColumn& column, const Variant& entry, std::string* error) {
+bool GridTableView::EditCell(int record, GridColumn& column, const Variant& entry,
+                             std::string* error) {
     auto refuse = [&](std::string message) {
         if (error) *error = std::move(message);
         return false;
     };
     static const TextEditProperties kPlain;
-    const EditProperties& p = column.Properties() ? *column.Properties() : static_cast<const EditProperties&>(kPlain);
+    const EditProperties& p =
+        column.Properties() ? *column.Properties() : static_cast<const EditProperties&>(kPlain);
     Field* field = column.GetField();
-    if (!options_data_.editing || !column.Options().editing || p.ReadOnly() || !field || field->ReadOnly()) {
+    if (!options_data_.editing || !column.Options().editing || p.ReadOnly() || !field ||
+        field->ReadOnly()) {
         return refuse("Column " + column.Name() + " is read-only");
     }
     SetFocusedRecordIndex(record);
@@ -629,7 +670,9 @@ bool GridTableView::EditCell(int record, GridColumn& column, const Variant& entr
     try {
         if (table.State() == DataSetState::Browse) table.Edit();
         table.FieldByName(column.FieldName()).SetValue(r.value);
-        if (auto* check = dynamic_cast<const CheckBoxProperties*>(&p); check && check->ImmediatePost()) table.Post();
+        if (auto* check = dynamic_cast<const CheckBoxProperties*>(&p);
+            check && check->ImmediatePost())
+            table.Post();
     } catch (const Error& e) {
         return refuse(e.Message());
     }
@@ -650,12 +693,24 @@ void GridTableView::KeyDown(Key& key, ShiftState shift) {
         key = 0;
     };
     switch (key) {
-        case keys::Down: go(row < 0 ? 0 : row + 1); break;
-        case keys::Up: go(row < 0 ? 0 : row - 1); break;
-        case keys::Home: go(0); break;
-        case keys::End: go(n - 1); break;
-        case keys::Next: go(row + 10); break;
-        case keys::Prior: go(row - 10); break;
+        case keys::Down:
+            go(row < 0 ? 0 : row + 1);
+            break;
+        case keys::Up:
+            go(row < 0 ? 0 : row - 1);
+            break;
+        case keys::Home:
+            go(0);
+            break;
+        case keys::End:
+            go(n - 1);
+            break;
+        case keys::Next:
+            go(row + 10);
+            break;
+        case keys::Prior:
+            go(row - 10);
+            break;
         case keys::Right:
             if (row >= 0 && Row(row).kind == GridRowKind::Group && !Expanded(row)) {
                 Expand(row);
@@ -668,7 +723,8 @@ void GridTableView::KeyDown(Key& key, ShiftState shift) {
                 key = 0;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -708,7 +764,8 @@ Description GridTableView::Describe() const {
     d.rows = DescribeRows(0, kDescribedRows);
     std::string group_rows;
     for (int i = 0; i < static_cast<int>(d.rows.size()); ++i) {
-        if (Row(i).kind == GridRowKind::Group) group_rows += (group_rows.empty() ? "" : ",") + std::to_string(i);
+        if (Row(i).kind == GridRowKind::Group)
+            group_rows += (group_rows.empty() ? "" : ",") + std::to_string(i);
     }
     if (!group_rows.empty()) d.Set("group_rows", group_rows);
     if (RowCount() > kDescribedRows) d.Set("rows_truncated", "1");

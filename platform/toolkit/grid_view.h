@@ -84,9 +84,9 @@ enum class GridRowKind : uint8_t { Data, Group };
 
 struct GridRow {
     GridRowKind kind = GridRowKind::Data;
-    int level = 0;        // grouping depth; data rows sit one below their innermost group
-    int record = -1;      // data rows: the record; group rows: its first record
-    int group = -1;       // group rows: index into the view's groups
+    int level = 0;    // grouping depth; data rows sit one below their innermost group
+    int record = -1;  // data rows: the record; group rows: its first record
+    int group = -1;   // group rows: index into the view's groups
 };
 
 class GridTableView : public Component {
@@ -201,7 +201,8 @@ public:
     // ---- Editing a cell: validates the entry with the column's properties and writes the
     // field. Answers false (error text in *error) when the entry is refused or the cell is
     // read-only.
-    bool EditCell(int record, GridColumn& column, const Variant& entry, std::string* error = nullptr);
+    bool EditCell(int record, GridColumn& column, const Variant& entry,
+                  std::string* error = nullptr);
 
     // ---- Input from the grid
     virtual void KeyDown(Key& key, ShiftState shift);
@@ -251,7 +252,7 @@ private:
     int unbound_count_ = 0;
 
     // Focus
-    int focused_record_ = -1;     // unbound views; bound views read the table
+    int focused_record_ = -1;  // unbound views; bound views read the table
     int last_reported_record_ = -1;
     GridColumn* focused_column_ = nullptr;
     int update_count_ = 0;
@@ -268,8 +269,8 @@ private:
     mutable std::vector<int> row_numbers_;  // row -> number among data rows (from 1), 0 for groups
     // Changes whenever the fields behind the columns may have changed (columns cache them).
     uint64_t field_generation_ = 1;
-    std::string focused_group_key_;         // a focused group row, else empty
-    std::set<std::string> expanded_;        // keys of expanded groups
+    std::string focused_group_key_;   // a focused group row, else empty
+    std::set<std::string> expanded_;  // keys of expanded groups
 };
 
 struct GridBand {

@@ -44,12 +44,14 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
 
 const IniFile::Line* IniFile::FindLine(std::string_view section, std::string_view key) const {
     for (const Line& l : lines_) {
-        if (!l.header && !l.key.empty() && SameText(l.section, section) && SameText(l.key, key)) return &l;
+        if (!l.header && !l.key.empty() && SameText(l.section, section) && SameText(l.key, key))
+            return &l;
     }
     return nullptr;
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view def) const {
     const Line* l = FindLine(section, key);
     return l ? l->value : std::string(def);
 }
@@ -114,7 +116,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         int last = -1;
         for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
             if (SameText(lines[static_cast<size_t>(i)].section, section) &&
-                (lines[static_cast<size_t>(i)].header || !Trim(lines[static_cast<size_t>(i)].text).empty())) {
+                (lines[static_cast<size_t>(i)].header ||
+                 !Trim(lines[static_cast<size_t>(i)].text).empty())) {
                 last = i;
             }
         }
@@ -183,7 +186,8 @@ void IniFile::EraseSection(std::string_view section) {
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {
     std::vector<Line> lines;
     for (const Line& l : lines_) {
-        if (l.header || l.key.empty() || !SameText(l.section, section) || !SameText(l.key, key)) lines.push_back(l);
+        if (l.header || l.key.empty() || !SameText(l.section, section) || !SameText(l.key, key))
+            lines.push_back(l);
     }
     Save(lines);
     lines_ = std::move(lines);

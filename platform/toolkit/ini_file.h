@@ -17,7 +17,8 @@ public:
 
     const std::string& FileName() const { return path_; }
 
-    std::string ReadString(std::string_view section, std::string_view key, std::string_view def = {}) const;
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view def = {}) const;
     // A value that is not an integer gives the default.
     int ReadInteger(std::string_view section, std::string_view key, int def = 0) const;
     // "1"/"0" and "True"/"False" (any case); anything else gives the default.

@@ -15,14 +15,27 @@ struct KeyName {
 };
 
 constexpr std::array<KeyName, 20> kNamedKeys{{
-    {keys::Back, "BkSp"},   {keys::Tab, "Tab"},     {keys::Return, "Enter"},
-    {keys::Escape, "Esc"},  {keys::Space, "Space"}, {keys::Prior, "PgUp"},
-    {keys::Next, "PgDn"},   {keys::End, "End"},     {keys::Home, "Home"},
-    {keys::Left, "Left"},   {keys::Up, "Up"},       {keys::Right, "Right"},
-    {keys::Down, "Down"},   {keys::Insert, "Ins"},  {keys::Delete, "Del"},
+    {keys::Back, "BkSp"},
+    {keys::Tab, "Tab"},
+    {keys::Return, "Enter"},
+    {keys::Escape, "Esc"},
+    {keys::Space, "Space"},
+    {keys::Prior, "PgUp"},
+    {keys::Next, "PgDn"},
+    {keys::End, "End"},
+    {keys::Home, "Home"},
+    {keys::Left, "Left"},
+    {keys::Up, "Up"},
+    {keys::Right, "Right"},
+    {keys::Down, "Down"},
+    {keys::Insert, "Ins"},
+    {keys::Delete, "Del"},
     // Alternative spellings accepted when reading.
-    {keys::Return, "Return"}, {keys::Escape, "Escape"}, {keys::Delete, "Delete"},
-    {keys::Back, "Backspace"}, {keys::Insert, "Insert"},
+    {keys::Return, "Return"},
+    {keys::Escape, "Escape"},
+    {keys::Delete, "Delete"},
+    {keys::Back, "Backspace"},
+    {keys::Insert, "Insert"},
 }};
 
 std::string InvalidShortCut(std::string_view text) {
@@ -42,7 +55,10 @@ Key KeyFromName(std::string_view name) {
         int n = 0;
         bool digits = true;
         for (char c : name.substr(1)) {
-            if (c < '0' || c > '9') { digits = false; break; }
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
             n = n * 10 + (c - '0');
         }
         if (digits && n >= 1 && n <= 12) return static_cast<Key>(keys::F1 + n - 1);
@@ -82,10 +98,14 @@ ShortCut TextToShortCut(std::string_view text) {
         size_t plus = text.find('+');
         if (plus == std::string_view::npos || plus + 1 == text.size()) break;
         std::string_view mod = text.substr(0, plus);
-        if (SameText(mod, "Shift")) state |= shift::Shift;
-        else if (SameText(mod, "Ctrl")) state |= shift::Ctrl;
-        else if (SameText(mod, "Alt")) state |= shift::Alt;
-        else throw Error(InvalidShortCut(text));
+        if (SameText(mod, "Shift"))
+            state |= shift::Shift;
+        else if (SameText(mod, "Ctrl"))
+            state |= shift::Ctrl;
+        else if (SameText(mod, "Alt"))
+            state |= shift::Alt;
+        else
+            throw Error(InvalidShortCut(text));
         text = text.substr(plus + 1);
     }
     Key key = KeyFromName(text);
@@ -107,7 +127,10 @@ std::string ShortCutToText(ShortCut shortcut) {
         text += std::to_string(key - keys::F1 + 1);
     } else {
         for (const KeyName& k : kNamedKeys) {
-            if (k.key == key) { text += k.name; return text; }
+            if (k.key == key) {
+                text += k.name;
+                return text;
+            }
         }
         text += '#';
         text += std::to_string(key);
@@ -122,11 +145,16 @@ char KeyChar(Key key, ShiftState state) {
     }
     if (key >= '0' && key <= '9' && !(state & shift::Shift)) return static_cast<char>(key);
     switch (key) {
-        case keys::Space: return ' ';
-        case keys::Return: return '\r';
-        case keys::Escape: return '\x1b';
-        case keys::Back: return '\b';
-        default: return 0;
+        case keys::Space:
+            return ' ';
+        case keys::Return:
+            return '\r';
+        case keys::Escape:
+            return '\x1b';
+        case keys::Back:
+            return '\b';
+        default:
+            return 0;
     }
 }
 

@@ -14,7 +14,7 @@ struct Message {
 };
 
 namespace msgs {
-constexpr uint32_t Activate = 0x0006;    // wparam 0 deactivated, 1 activated
+constexpr uint32_t Activate = 0x0006;  // wparam 0 deactivated, 1 activated
 constexpr uint32_t Close = 0x0010;
 constexpr uint32_t CancelMode = 0x001F;
 constexpr uint32_t NcActivate = 0x0086;  // wparam 1: draw the caption active
@@ -26,7 +26,7 @@ constexpr uint32_t User = 0x0400;
 
 namespace syscmd {
 constexpr int64_t Size = 0xF000;
-constexpr int64_t Move = 0xF010;      // 61456; the caption drag sends Move + 2 (61458)
+constexpr int64_t Move = 0xF010;  // 61456; the caption drag sends Move + 2 (61458)
 constexpr int64_t Minimize = 0xF020;
 constexpr int64_t Maximize = 0xF030;
 constexpr int64_t Close = 0xF060;

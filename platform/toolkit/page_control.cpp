@@ -15,9 +15,7 @@ int TabSheet::PageIndex() const {
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-PageControl::PageControl(Component* owner) : WinControl(owner) {
-    SetBounds(0, 0, 289, 193);
-}
+PageControl::PageControl(Component* owner) : WinControl(owner) { SetBounds(0, 0, 289, 193); }
 
 TabSheet& PageControl::AddPage(const PageDef& def) {
     TabSheet& page = DesignOwner().Create<TabSheet>(def.name);

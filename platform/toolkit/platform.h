@@ -39,7 +39,7 @@ struct ScreenMetrics {
     int icon_size = 32;
     int small_icon_size = 16;
     int caption_height = 23;
-    int frame_width = 4;              // sizeable border
+    int frame_width = 4;  // sizeable border
     int dialog_frame_width = 3;
 };
 

@@ -44,7 +44,9 @@ public:
     // The image shown for a cursor number; the module replaces the hour-glass by the host's
     // animated busy cursor. Empty text: the platform's own image.
     std::string CursorImage(Cursor cursor) const;
-    void SetCursorImage(Cursor cursor, std::string image) { cursor_images_[cursor] = std::move(image); }
+    void SetCursorImage(Cursor cursor, std::string image) {
+        cursor_images_[cursor] = std::move(image);
+    }
 
 private:
     Platform& platform_;

@@ -72,8 +72,10 @@ void ScriptedPlatform::ExpectMessage(std::string text, ModalResult answer) {
 }
 
 void ScriptedPlatform::Fail(const std::string& what) {
-    if (failure_) failure_(what);
-    else throw Error(what);
+    if (failure_)
+        failure_(what);
+    else
+        throw Error(what);
 }
 
 void ScriptedPlatform::VerifyExpectations() {
@@ -81,9 +83,11 @@ void ScriptedPlatform::VerifyExpectations() {
     for (const Handler& h : handlers_) {
         if (h.once) missing.push_back("expected modal form " + h.form + " never appeared");
     }
-    for (const Expected& e : expected_) missing.push_back("expected message never shown: " + e.text);
-    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.once; }),
-                    handlers_.end());
+    for (const Expected& e : expected_)
+        missing.push_back("expected message never shown: " + e.text);
+    handlers_.erase(
+        std::remove_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.once; }),
+        handlers_.end());
     expected_.clear();
     for (const std::string& m : missing) Fail(m);
 }
@@ -143,7 +147,8 @@ void ScriptedPlatform::RunModal(Form& form) {
         EndLeftOpen(form, "the handler of modal form " + FormLabel(form) + " raised: " + e.what());
         return;
     }
-    if (!form.ModalStep()) EndLeftOpen(form, "modal form " + FormLabel(form) + " was left open by its handler");
+    if (!form.ModalStep())
+        EndLeftOpen(form, "modal form " + FormLabel(form) + " was left open by its handler");
 }
 
 }  // namespace qm::ui

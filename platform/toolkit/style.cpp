@@ -64,9 +64,10 @@ const GridStyles* StyleRepository::FindStyleSheet(std::string_view name) const {
 void StyleRepository::Notification(Component* removed) {
     styles_.erase(std::remove(styles_.begin(), styles_.end(), removed), styles_.end());
     for (auto& [n, sheet] : sheets_) {
-        for (Style** slot : {&sheet->content, &sheet->content_even, &sheet->content_odd, &sheet->inactive,
-                             &sheet->selection, &sheet->footer, &sheet->group, &sheet->group_by_box,
-                             &sheet->header, &sheet->indicator, &sheet->preview}) {
+        for (Style** slot :
+             {&sheet->content, &sheet->content_even, &sheet->content_odd, &sheet->inactive,
+              &sheet->selection, &sheet->footer, &sheet->group, &sheet->group_by_box,
+              &sheet->header, &sheet->indicator, &sheet->preview}) {
             if (*slot == removed) *slot = nullptr;
         }
     }
@@ -106,16 +107,20 @@ void LookAndFeel::SetKind(LookAndFeelKind kind) {
     if (kind_ && *kind_ == kind) return;
     LookAndFeelKind before = Kind();
     kind_ = kind;
-    if (is_root_) RootChanged();
-    else if (before != kind) Changed();
+    if (is_root_)
+        RootChanged();
+    else if (before != kind)
+        Changed();
 }
 
 void LookAndFeel::SetNativeStyle(bool value) {
     if (native_ && *native_ == value) return;
     bool before = NativeStyle();
     native_ = value;
-    if (is_root_) RootChanged();
-    else if (before != value) Changed();
+    if (is_root_)
+        RootChanged();
+    else if (before != value)
+        Changed();
 }
 
 void LookAndFeel::Reset() {
@@ -150,7 +155,8 @@ Color LookAndFeel::GroupColor() const {
     if (Kind() != LookAndFeelKind::Office2003) return kButtonFace;
     const int scheme = OfficeColorScheme();
     const int schemes = static_cast<int>(std::size(kOfficeGroupColors));
-    if (UseOfficeColorScheme() && scheme >= 0 && scheme < schemes) return kOfficeGroupColors[scheme];
+    if (UseOfficeColorScheme() && scheme >= 0 && scheme < schemes)
+        return kOfficeGroupColors[scheme];
     return kOfficeGroupColor;
 }
 
@@ -166,7 +172,8 @@ void LookAndFeel::RootChanged() {
     std::vector<LookAndFeel*> looks = AllLooks();
     for (LookAndFeel* look : looks) {
         if (look->is_root_ || look->kind_) continue;
-        if (std::find(AllLooks().begin(), AllLooks().end(), look) != AllLooks().end()) look->Changed();
+        if (std::find(AllLooks().begin(), AllLooks().end(), look) != AllLooks().end())
+            look->Changed();
     }
 }
 
@@ -208,7 +215,8 @@ Color EditStyle::TextColor() const {
 Font EditStyle::GetFont() const { return Resolve<Font>(font_, &EditStyle::GetFont, Font{}); }
 
 EditBorderStyle EditStyle::BorderStyle() const {
-    return Resolve<EditBorderStyle>(border_style_, &EditStyle::BorderStyle, EditBorderStyle::ThreeD);
+    return Resolve<EditBorderStyle>(border_style_, &EditStyle::BorderStyle,
+                                    EditBorderStyle::ThreeD);
 }
 
 Color EditStyle::BorderColor() const {
@@ -243,10 +251,14 @@ EditStyle& EditStyleController::StyleOf(EditStyleState state) {
 
 const EditStyle& EditStyleController::StyleOf(EditStyleState state) const {
     switch (state) {
-        case EditStyleState::Disabled: return StyleDisabled;
-        case EditStyleState::Focused: return StyleFocused;
-        case EditStyleState::Hot: return StyleHot;
-        case EditStyleState::Normal: break;
+        case EditStyleState::Disabled:
+            return StyleDisabled;
+        case EditStyleState::Focused:
+            return StyleFocused;
+        case EditStyleState::Hot:
+            return StyleHot;
+        case EditStyleState::Normal:
+            break;
     }
     return Style;
 }

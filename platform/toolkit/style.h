@@ -167,7 +167,15 @@ public:
 
 enum class EditBorderStyle : uint8_t { None, Single, Thick, Flat, ThreeD, UltraFlat, Office11 };
 // Default: the buttons are drawn as the editor's look draws them.
-enum class EditButtonStyle : uint8_t { Default, Flat, ThreeD, UltraFlat, Office11, HotFlat, Simple };
+enum class EditButtonStyle : uint8_t {
+    Default,
+    Flat,
+    ThreeD,
+    UltraFlat,
+    Office11,
+    HotFlat,
+    Simple
+};
 enum class EditStyleState : uint8_t { Normal, Disabled, Focused, Hot };
 
 class EditStyleController;

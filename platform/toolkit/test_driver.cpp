@@ -50,7 +50,8 @@ bool TestDriver::Leave() {
     return moved && form.ActiveControl() != before;
 }
 
-bool TestDriver::TypeAndEnter(VerticalGrid& grid, VerticalGridRow& row, std::string_view text, int cell) {
+bool TestDriver::TypeAndEnter(VerticalGrid& grid, VerticalGridRow& row, std::string_view text,
+                              int cell) {
     Type(grid, row, text, cell);
     VerticalGridRow* before = grid.FocusedRow();
     int before_cell = grid.FocusedCellIndex();

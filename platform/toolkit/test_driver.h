@@ -97,12 +97,15 @@ public:
     // compositions of them.
     // Types and then presses Enter (which validates and moves to the next tab stop); answers
     // whether the focused row changed.
-    bool TypeAndEnter(VerticalGrid& grid, VerticalGridRow& row, std::string_view text, int cell = 0);
+    bool TypeAndEnter(VerticalGrid& grid, VerticalGridRow& row, std::string_view text,
+                      int cell = 0);
     void ClickRowButton(VerticalGrid& grid, VerticalGridRow& row, int button, int cell = 0) {
         ClickButton(grid, row, button, cell);
     }
     // Focuses a tree list's node by its record, as a click on it does (OnClick runs too).
-    void ClickNode(TreeList& tree, int record) { UserInput::ClickNode(tree, NodeOfRecord(tree, record)); }
+    void ClickNode(TreeList& tree, int record) {
+        UserInput::ClickNode(tree, NodeOfRecord(tree, record));
+    }
 
     using UserInput::ClickNode;
     using UserInput::Leave;

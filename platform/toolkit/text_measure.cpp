@@ -20,11 +20,11 @@ int CharWidth(const Font& font, std::string_view ch) {
 void WrapLine(const Font& font, std::string_view line, int max_width, const WrapOptions& opt,
               std::vector<int>& widths) {
     const int blank = NarrowWidth(font);
-    int width = 0;        // width of the current output line, without trailing blanks
-    int pending = 0;      // blanks after the last word, not yet placed
-    bool any = false;     // the current output line holds a word
+    int width = 0;     // width of the current output line, without trailing blanks
+    int pending = 0;   // blanks after the last word, not yet placed
+    bool any = false;  // the current output line holds a word
     size_t pos = 0;
-    int column = 0;       // characters from the start of the hard line, for tab stops
+    int column = 0;  // characters from the start of the hard line, for tab stops
     auto flush = [&] {
         widths.push_back(width);
         width = 0;
@@ -93,7 +93,8 @@ TextSize MeasureText(const Font& font, std::string_view text, int max_width, Wra
     size_t start = 0;
     while (true) {
         size_t brk = text.find_first_of("\r\n", start);
-        std::string_view line = text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
+        std::string_view line = text.substr(
+            start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
         WrapLine(font, line, max_width, options, widths);
         if (brk == std::string_view::npos) break;
         start = brk + 1;

@@ -30,6 +30,7 @@ struct WrapOptions {
 // would pass max_width (a word longer than the whole width stays on its own line and widens
 // the result). Width is that of the widest line, height the lines times the line height; empty
 // text measures 0 by 0.
-TextSize MeasureText(const Font& font, std::string_view text, int max_width, WrapOptions options = {});
+TextSize MeasureText(const Font& font, std::string_view text, int max_width,
+                     WrapOptions options = {});
 
 }  // namespace qm::ui

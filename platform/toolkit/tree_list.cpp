@@ -76,14 +76,19 @@ TreeListColumn& TreeList::AddColumn(const TreeColumnDef& def) {
 void TreeList::OnNotice(const DataChange& change) {
     switch (change.notice) {
         case DataNotice::UpdateData:
-        case DataNotice::StateChanged: return;
-        case DataNotice::Scrolled: break;
-        default: Invalidate();
+        case DataNotice::StateChanged:
+            return;
+        case DataNotice::Scrolled:
+            break;
+        default:
+            Invalidate();
     }
     SyncFocus();
 }
 
-std::string TreeList::KeyText(const Variant& v) const { return v.IsNull() ? std::string("\x1e") : v.AsText(); }
+std::string TreeList::KeyText(const Variant& v) const {
+    return v.IsNull() ? std::string("\x1e") : v.AsText();
+}
 
 void TreeList::Build() const {
     nodes_.clear();
@@ -124,7 +129,8 @@ void TreeList::Build() const {
             stack.pop_back();
             reached[static_cast<size_t>(node->record)] = true;
             node->level = level;
-            for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) stack.emplace_back(*it, level + 1);
+            for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
+                stack.emplace_back(*it, level + 1);
         }
     };
     for (auto& node : nodes_) {
@@ -155,7 +161,8 @@ std::vector<TreeNode*> TreeList::AllNodes() const {
         TreeNode* node = stack.back();
         stack.pop_back();
         out.push_back(node);
-        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) stack.push_back(*it);
+        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
+            stack.push_back(*it);
     }
     return out;
 }
@@ -168,7 +175,8 @@ std::vector<TreeNode*> TreeList::VisibleNodes() const {
         stack.pop_back();
         out.push_back(node);
         if (node->expanded) {
-            for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) stack.push_back(*it);
+            for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
+                stack.push_back(*it);
         }
     }
     return out;
@@ -245,7 +253,8 @@ void TreeList::KeyDown(Key& key, ShiftState shift) {
     int i = it == visible.end() ? -1 : static_cast<int>(it - visible.begin());
     switch (key) {
         case keys::Down:
-            if (i + 1 < static_cast<int>(visible.size())) SetFocusedNode(visible[static_cast<size_t>(i + 1)]);
+            if (i + 1 < static_cast<int>(visible.size()))
+                SetFocusedNode(visible[static_cast<size_t>(i + 1)]);
             key = 0;
             break;
         case keys::Up:
@@ -260,7 +269,8 @@ void TreeList::KeyDown(Key& key, ShiftState shift) {
             if (focused) Collapse(*focused);
             key = 0;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -276,7 +286,8 @@ Description TreeList::Describe() const {
         for (TreeListColumn* c : columns_) {
             if (c->Visible()) cells.push_back(DisplayText(*node, *c));
         }
-        cells.push_back(std::to_string(self->NodeImageIndex(*node, node == focused ? NodeImageKind::Selected : NodeImageKind::Normal)));
+        cells.push_back(std::to_string(self->NodeImageIndex(
+            *node, node == focused ? NodeImageKind::Selected : NodeImageKind::Normal)));
         d.rows.push_back(std::move(cells));
     }
     return d;

@@ -1,18 +1,16 @@
 #include "platform/toolkit/user_input.h"
 
+#include "platform/text/strings.h"
 #include "platform/toolkit/action.h"
 #include "platform/toolkit/bars.h"
 #include "platform/toolkit/editor.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/menu.h"
-#include "platform/text/strings.h"
 
 namespace qm::ui {
 namespace {
 
-std::string Describe(const Component& c) {
-    return c.Name().empty() ? c.ClassName() : c.Name();
-}
+std::string Describe(const Component& c) { return c.Name().empty() ? c.ClassName() : c.Name(); }
 
 // Splits "Shift+Tab" style text into key and shift state.
 void ParseKeys(std::string_view text, Key& key, ShiftState& shift) {
@@ -31,11 +29,14 @@ Form& UserInput::ActiveForm() const {
 
 void UserInput::CheckFormTakesInput(const Form& form) const {
     if (!form.Visible()) throw Error("Window " + Describe(form) + " is not shown");
-    if (!form.Enabled()) throw Error("Window " + Describe(form) + " is disabled (a modal window covers it)");
+    if (!form.Enabled())
+        throw Error("Window " + Describe(form) + " is disabled (a modal window covers it)");
     if (Form* top = app_.TopModal(); top && top != &form) {
         bool inside = false;
         for (const Control* c = &form; c; c = c->Parent()) inside = inside || c == top;
-        if (!inside) throw Error("Window " + Describe(form) + " is behind the modal window " + Describe(*top));
+        if (!inside)
+            throw Error("Window " + Describe(form) + " is behind the modal window " +
+                        Describe(*top));
     }
 }
 
@@ -161,14 +162,17 @@ void UserInput::Type(Editor& editor, std::string_view text) {
         throw Error("Editor " + Describe(editor) + " could not take the focus");
     }
     Deliver([&] {
-        if (editor.Properties().TakesText()) editor.SetEditText(text);
-        else editor.SetEntry(Variant(std::string(text)));
+        if (editor.Properties().TakesText())
+            editor.SetEditText(text);
+        else
+            editor.SetEntry(Variant(std::string(text)));
     });
 }
 
 void UserInput::Type(BarEdit& edit, std::string_view text) {
     if (auto* form = dynamic_cast<Form*>(edit.Owner())) CheckFormTakesInput(*form);
-    if (!edit.Visible() || !edit.Enabled()) throw Error("Bar edit " + Describe(edit) + " cannot take input");
+    if (!edit.Visible() || !edit.Enabled())
+        throw Error("Bar edit " + Describe(edit) + " cannot take input");
     Deliver([&] {
         edit.OnEnter(edit);
         edit.SetText(std::string(text));

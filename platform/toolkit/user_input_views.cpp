@@ -2,8 +2,6 @@
 // controls. Each first checks that a person could reach what it names (the control, and the row,
 // record, node or page inside it), then delivers the act as a click or key would.
 
-#include "platform/toolkit/user_input.h"
-
 #include "platform/text/strings.h"
 #include "platform/toolkit/button.h"
 #include "platform/toolkit/editor.h"
@@ -11,6 +9,7 @@
 #include "platform/toolkit/grid.h"
 #include "platform/toolkit/page_control.h"
 #include "platform/toolkit/tree_list.h"
+#include "platform/toolkit/user_input.h"
 #include "platform/toolkit/vertical_grid.h"
 
 namespace qm::ui {
@@ -47,13 +46,15 @@ Grid& UserInput::ReachableGrid(GridTableView& view) {
     Grid* grid = view.GetGrid();
     if (!grid) throw Error("View " + view.Name() + " belongs to no grid");
     CheckReachable(*grid);
-    if (grid->ActiveView() != &view) throw Error("View " + view.Name() + " is not the grid's active view");
+    if (grid->ActiveView() != &view)
+        throw Error("View " + view.Name() + " is not the grid's active view");
     return *grid;
 }
 
 void UserInput::FocusRow(GridTableView& view, int row) {
     Grid& grid = ReachableGrid(view);
-    if (row < 0 || row >= view.RowCount()) throw Error("View " + view.Name() + " has no row " + std::to_string(row));
+    if (row < 0 || row >= view.RowCount())
+        throw Error("View " + view.Name() + " has no row " + std::to_string(row));
     TakeFocus(grid);
     Deliver([&] { view.SetFocusedRowIndex(row); });
 }
@@ -82,8 +83,10 @@ void UserInput::ExpandRow(GridTableView& view, int row, bool expand) {
         throw Error("View " + view.Name() + " has no group row " + std::to_string(row));
     }
     Deliver([&] {
-        if (expand) view.Expand(row);
-        else view.Collapse(row);
+        if (expand)
+            view.Expand(row);
+        else
+            view.Collapse(row);
     });
 }
 
@@ -114,7 +117,8 @@ int UserInput::CellNamed(const VerticalGridRow& row, std::string_view name) {
         }
     }
     int64_t index = 0;
-    if (TryParseInteger(name, index) && index >= 0 && index < row.CellCount()) return static_cast<int>(index);
+    if (TryParseInteger(name, index) && index >= 0 && index < row.CellCount())
+        return static_cast<int>(index);
     throw Error("Row " + row.Name() + " has no cell " + std::string(name));
 }
 
@@ -138,8 +142,10 @@ void UserInput::Type(VerticalGrid& grid, VerticalGridRow& row, std::string_view 
     if (!FocusRow(grid, row, cell)) throw Error("Row " + row.Name() + " could not take the focus");
     if (!grid.CellEditable(row, cell)) throw Error("Row " + row.Name() + " cannot be edited");
     Deliver([&] {
-        if (row.Cell(cell).Properties().TakesText()) grid.SetEditText(text);
-        else grid.SetEntry(Variant(std::string(text)));
+        if (row.Cell(cell).Properties().TakesText())
+            grid.SetEditText(text);
+        else
+            grid.SetEntry(Variant(std::string(text)));
     });
 }
 
@@ -147,13 +153,17 @@ void UserInput::Clear(VerticalGrid& grid, VerticalGridRow& row, int cell) {
     if (!FocusRow(grid, row, cell)) throw Error("Row " + row.Name() + " could not take the focus");
     if (!grid.CellEditable(row, cell)) throw Error("Row " + row.Name() + " cannot be edited");
     Deliver([&] {
-        if (row.Cell(cell).Properties().TakesText()) grid.SetEditText("");
-        else grid.SetEntry(Variant());
+        if (row.Cell(cell).Properties().TakesText())
+            grid.SetEditText("");
+        else
+            grid.SetEntry(Variant());
     });
 }
 
 void UserInput::ClickButton(VerticalGrid& grid, VerticalGridRow& row, int button, int cell) {
-    auto* buttons = row.IsCategory() ? nullptr : dynamic_cast<ButtonEditProperties*>(&row.Cell(cell).Properties());
+    auto* buttons = row.IsCategory()
+                        ? nullptr
+                        : dynamic_cast<ButtonEditProperties*>(&row.Cell(cell).Properties());
     if (!buttons || !row.Options().show_edit_buttons || button < 0 ||
         button >= static_cast<int>(buttons->Buttons().size())) {
         throw Error("Row " + row.Name() + " shows no button " + std::to_string(button));
@@ -173,7 +183,8 @@ void UserInput::ExpandRow(VerticalGrid& grid, VerticalGridRow& row, bool expand)
 
 TreeNode& UserInput::NodeOfRecord(const TreeList& tree, int record) {
     TreeNode* node = tree.NodeOfRecord(record);
-    if (!node) throw Error("Tree " + tree.Name() + " has no node for record " + std::to_string(record));
+    if (!node)
+        throw Error("Tree " + tree.Name() + " has no node for record " + std::to_string(record));
     return *node;
 }
 
@@ -197,7 +208,8 @@ void UserInput::CheckShown(const TreeList& tree, const TreeNode& node) const {
     CheckReachable(tree);
     for (const TreeNode* p = node.parent; p; p = p->parent) {
         if (!p->expanded) {
-            throw Error("The node of record " + std::to_string(node.record) + " is inside a closed node");
+            throw Error("The node of record " + std::to_string(node.record) +
+                        " is inside a closed node");
         }
     }
 }
@@ -213,10 +225,13 @@ void UserInput::ClickNode(TreeList& tree, TreeNode& node) {
 
 void UserInput::ExpandNode(TreeList& tree, TreeNode& node, bool expand) {
     CheckShown(tree, node);
-    if (!node.HasChildren()) throw Error("The node of record " + std::to_string(node.record) + " has no children");
+    if (!node.HasChildren())
+        throw Error("The node of record " + std::to_string(node.record) + " has no children");
     Deliver([&] {
-        if (expand) tree.Expand(node);
-        else tree.Collapse(node);
+        if (expand)
+            tree.Expand(node);
+        else
+            tree.Collapse(node);
     });
 }
 

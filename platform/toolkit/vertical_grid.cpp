@@ -27,17 +27,23 @@ VerticalGridRow::~VerticalGridRow() {
 std::string VerticalGridRow::ClassName() const {
     bool bound = grid_ && grid_->GetDataSource();
     switch (kind_) {
-        case RowKind::Category: return "TcxCategoryRow";
-        case RowKind::Editor: return bound ? "TcxDBEditorRow" : "TcxEditorRow";
-        default: return bound ? "TcxDBMultiEditorRow" : "TcxMultiEditorRow";
+        case RowKind::Category:
+            return "TcxCategoryRow";
+        case RowKind::Editor:
+            return bound ? "TcxDBEditorRow" : "TcxEditorRow";
+        default:
+            return bound ? "TcxDBMultiEditorRow" : "TcxMultiEditorRow";
     }
 }
 
 std::string VerticalGridRow::Kind() const {
     switch (kind_) {
-        case RowKind::Category: return "category_row";
-        case RowKind::Editor: return "editor_row";
-        default: return "multi_editor_row";
+        case RowKind::Category:
+            return "category_row";
+        case RowKind::Editor:
+            return "editor_row";
+        default:
+            return "multi_editor_row";
     }
 }
 
@@ -123,7 +129,8 @@ Description VerticalGridRow::Describe() const {
     if (grid_) {
         d.enabled = grid_->CellEditable(*this, 0);
         d.focused = grid_->FocusedRow() == this;
-        d.value = d.focused && grid_->FocusedCellIndex() == 0 ? grid_->EditingText() : grid_->CellDisplayText(*this, 0);
+        d.value = d.focused && grid_->FocusedCellIndex() == 0 ? grid_->EditingText()
+                                                              : grid_->CellDisplayText(*this, 0);
     }
     d.Set("tab_stop", options_.tab_stop ? "1" : "0");
     if (header_style_) d.Set("header_style", header_style_->Name());
@@ -161,7 +168,9 @@ VerticalGrid::~VerticalGrid() {
     for (VerticalGridRow* r : rows_) r->grid_ = nullptr;
 }
 
-std::string VerticalGrid::ClassName() const { return source_ ? "TcxDBVerticalGrid" : "TcxVerticalGrid"; }
+std::string VerticalGrid::ClassName() const {
+    return source_ ? "TcxDBVerticalGrid" : "TcxVerticalGrid";
+}
 
 void VerticalGrid::SetDataSource(DataSource* source) {
     subscription_.Reset();
@@ -219,7 +228,8 @@ VerticalGridRow& VerticalGrid::AddRow(RowKind kind, const RowDef& def) {
         auto last = std::find(rows_.begin(), rows_.end(), def.parent);
         for (auto it = last + 1; it != rows_.end(); ++it) {
             bool inside = false;
-            for (VerticalGridRow* p = (*it)->parent_; p; p = p->parent_) inside = inside || p == def.parent;
+            for (VerticalGridRow* p = (*it)->parent_; p; p = p->parent_)
+                inside = inside || p == def.parent;
             if (!inside) break;
             last = it;
         }
@@ -231,9 +241,12 @@ VerticalGridRow& VerticalGrid::AddRow(RowKind kind, const RowDef& def) {
     return row;
 }
 
-VerticalGridRow& VerticalGrid::AddCategory(const RowDef& def) { return AddRow(RowKind::Category, def); }
+VerticalGridRow& VerticalGrid::AddCategory(const RowDef& def) {
+    return AddRow(RowKind::Category, def);
+}
 
-VerticalGridRow& VerticalGrid::AddMultiEditorRow(const RowDef& def, const std::vector<CellDef>& cells) {
+VerticalGridRow& VerticalGrid::AddMultiEditorRow(const RowDef& def,
+                                                 const std::vector<CellDef>& cells) {
     VerticalGridRow& row = AddRow(RowKind::MultiEditor, def);
     for (const CellDef& c : cells) row.AddCell(c);
     return row;
@@ -307,8 +320,10 @@ bool VerticalGrid::CellEditable(const VerticalGridRow& row, int cell) const {
 
 void VerticalGrid::WriteCell(VerticalGridRow& row, int cell, const Variant& value) {
     RowCell& c = row.Cell(cell);
-    if (c.link_.Bound()) c.link_.Write(value);
-    else c.value_ = value;
+    if (c.link_.Bound())
+        c.link_.Write(value);
+    else
+        c.value_ = value;
 }
 
 void VerticalGrid::BindCells(VerticalGridRow& row) {
@@ -348,8 +363,10 @@ bool VerticalGrid::FocusRow(VerticalGridRow* row, int cell) {
     if (row) {
         if (row->grid_ != this) throw Error("Row is not in grid " + Name());
         if (!RowShown(*row)) throw Error("Row " + row->Name() + " is not shown");
-        if (!row->IsCategory()) row->Cell(cell);
-        else cell = 0;
+        if (!row->IsCategory())
+            row->Cell(cell);
+        else
+            cell = 0;
     }
     if (row == focused_ && cell == focused_cell_) return true;
     if (!ReportRefusal()) return false;
@@ -360,7 +377,8 @@ bool VerticalGrid::FocusRow(VerticalGridRow* row, int cell) {
     if (row) MakeRowVisible(*row);
     if (row && !row->IsCategory()) {
         const EditProperties& p = row->Cell(cell).Properties();
-        if (p.HasIme() && !p.ImeName().empty()) Application::Current().GetScreen().ActivateIme(p.ImeName());
+        if (p.HasIme() && !p.ImeName().empty())
+            Application::Current().GetScreen().ActivateIme(p.ImeName());
     }
     if (old != row) OnFocusedRowChanged(*this, old, row);
     return true;
@@ -374,17 +392,22 @@ VerticalGridRow* VerticalGrid::NextTabStop(bool forward, int* cell_out) const {
         if (!FocusableCell(*r)) continue;
         for (int i = 0; i < r->CellCount(); ++i) {
             if (r == focused_ && i == focused_cell_) current = static_cast<int>(cells.size());
-            if (r->options_.tab_stop || (r == focused_ && i == focused_cell_)) cells.emplace_back(r, i);
+            if (r->options_.tab_stop || (r == focused_ && i == focused_cell_))
+                cells.emplace_back(r, i);
         }
     }
-    int next = current < 0 ? (forward ? 0 : static_cast<int>(cells.size()) - 1) : current + (forward ? 1 : -1);
+    int next = current < 0 ? (forward ? 0 : static_cast<int>(cells.size()) - 1)
+                           : current + (forward ? 1 : -1);
     if (current < 0 && focused_) {
         // The focused row is not among the cells (a category): continue from its place.
         auto pos = std::find(rows_.begin(), rows_.end(), focused_);
         next = -1;
         for (size_t i = 0; i < cells.size(); ++i) {
             auto at = std::find(rows_.begin(), rows_.end(), cells[i].first);
-            if (forward && at > pos) { next = static_cast<int>(i); break; }
+            if (forward && at > pos) {
+                next = static_cast<int>(i);
+                break;
+            }
             if (!forward && at < pos) next = static_cast<int>(i);
         }
     }
@@ -411,7 +434,8 @@ std::string VerticalGrid::EditingText() const {
 
 void VerticalGrid::SetEditText(std::string_view text) {
     if (!focused_ || !CellEditable(*focused_, focused_cell_)) {
-        throw Error("Row " + (focused_ ? focused_->Name() : std::string("(none)")) + " cannot be edited");
+        throw Error("Row " + (focused_ ? focused_->Name() : std::string("(none)")) +
+                    " cannot be edited");
     }
     const EditProperties& p = focused_->Cell(focused_cell_).Properties();
     if (!p.TakesText()) throw Error("Row " + focused_->Name() + " takes no typed text");
@@ -420,7 +444,8 @@ void VerticalGrid::SetEditText(std::string_view text) {
 
 void VerticalGrid::SetEntry(const Variant& entry) {
     if (!focused_ || !CellEditable(*focused_, focused_cell_)) {
-        throw Error("Row " + (focused_ ? focused_->Name() : std::string("(none)")) + " cannot be edited");
+        throw Error("Row " + (focused_ ? focused_->Name() : std::string("(none)")) +
+                    " cannot be edited");
     }
     const EditProperties& p = focused_->Cell(focused_cell_).Properties();
     if (entry_.Choose(p, entry, *this)) PostEditValue(true);
@@ -529,9 +554,13 @@ bool VerticalGrid::WantsKey(Key key, ShiftState shift) const {
         case keys::Return:
             return FocusedCellBreaksLine() ||
                    (behavior_.go_to_next_cell_on_enter && (entry_.Modified() || NextTabStop(true)));
-        case keys::Tab: return behavior_.go_to_next_cell_on_tab && (entry_.Modified() || NextTabStop(!(shift & shift::Shift)));
-        case keys::Escape: return entry_.Modified();
-        default: return false;
+        case keys::Tab:
+            return behavior_.go_to_next_cell_on_tab &&
+                   (entry_.Modified() || NextTabStop(!(shift & shift::Shift)));
+        case keys::Escape:
+            return entry_.Modified();
+        default:
+            return false;
     }
 }
 
@@ -541,7 +570,8 @@ void VerticalGrid::KeyDown(Key& key, ShiftState shift) {
     auto move_shown = [&](int step) {
         std::vector<VerticalGridRow*> shown = ShownRows();
         auto it = std::find(shown.begin(), shown.end(), focused_);
-        int i = it == shown.end() ? (step > 0 ? -1 : static_cast<int>(shown.size())) : static_cast<int>(it - shown.begin());
+        int i = it == shown.end() ? (step > 0 ? -1 : static_cast<int>(shown.size()))
+                                  : static_cast<int>(it - shown.begin());
         for (i += step; i >= 0 && i < static_cast<int>(shown.size()); i += step) {
             if (shown[static_cast<size_t>(i)]->options_.focusing) {
                 FocusRow(shown[static_cast<size_t>(i)]);
@@ -589,23 +619,28 @@ void VerticalGrid::KeyDown(Key& key, ShiftState shift) {
                 key = 0;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void VerticalGrid::KeyPress(char& ch) {
     WinControl::KeyPress(ch);
-    if (ch == 0 || !focused_ || focused_->IsCategory() || !CellEditable(*focused_, focused_cell_)) return;
+    if (ch == 0 || !focused_ || focused_->IsCategory() || !CellEditable(*focused_, focused_cell_))
+        return;
     const EditProperties& p = focused_->Cell(focused_cell_).Properties();
     std::optional<Variant> typed = entry_.AfterChar(p, CellValue(*focused_, focused_cell_), ch);
     if (!typed) return;
-    if (p.TakesText()) SetEditText(typed->AsText());
-    else SetEntry(*typed);
+    if (p.TakesText())
+        SetEditText(typed->AsText());
+    else
+        SetEntry(*typed);
     ch = 0;
 }
 
 bool VerticalGrid::InsertText(std::string_view text) {
-    if (!focused_ || focused_->IsCategory() || !CellEditable(*focused_, focused_cell_)) return false;
+    if (!focused_ || focused_->IsCategory() || !CellEditable(*focused_, focused_cell_))
+        return false;
     const EditProperties& p = focused_->Cell(focused_cell_).Properties();
     if (!p.TakesText()) return false;
     SetEditText(entry_.TypingText(p, CellValue(*focused_, focused_cell_)) + std::string(text));

@@ -134,7 +134,9 @@ public:
     // The first cell's properties (editor rows).
     EditProperties& Properties() const { return Cell(0).Properties(); }
     template <class P>
-    P& SetProperties() { return Cell(0).SetProperties<P>(); }
+    P& SetProperties() {
+        return Cell(0).SetProperties<P>();
+    }
     RowCell& AddCell(const CellDef& def);
 
     bool DescribedByAnother() const override { return grid_ != nullptr; }

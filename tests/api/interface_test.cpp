@@ -37,9 +37,9 @@ TEST(GuidTest, IdentitiesReadBackAsTheirText) {
         EXPECT_EQ(Guid::FromText(c.text), c.iid);
     }
     EXPECT_EQ(Guid::FromText("b9c815f5-ced8-4530-94dd-5dc48b5384fa"), IQMExtention::kIid);
-    for (const char* bad : {"", "{B9C815F5-CED8-4530-94DD-5DC48B5384F}",
-                            "{B9C815F5-CED8-4530-94DD-5DC48B5384FG}",
-                            "{B9C815F5+CED8-4530-94DD-5DC48B5384FA}"})
+    for (const char* bad :
+         {"", "{B9C815F5-CED8-4530-94DD-5DC48B5384F}", "{B9C815F5-CED8-4530-94DD-5DC48B5384FG}",
+          "{B9C815F5+CED8-4530-94DD-5DC48B5384FA}"})
         EXPECT_THROW(Guid::FromText(bad), std::invalid_argument) << bad;
 }
 

@@ -1,9 +1,9 @@
 // A memory table and its fields seen through IQMDataSet and IQMField, as module and host hand
 // them to each other.
 
-#include <gtest/gtest.h>
-
 #include "api/table_adapters.h"
+
+#include <gtest/gtest.h>
 
 namespace qm {
 namespace {

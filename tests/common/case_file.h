@@ -22,7 +22,7 @@
 namespace qm::testing {
 
 class CaseFileError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -52,7 +52,7 @@ struct Case {
 };
 
 class CaseFile {
-  public:
+public:
     // Reads a file whose sections may only carry the names listed; raises CaseFileError for a
     // file that cannot be read, text before the first case, a section without a name or with
     // a name not listed.
@@ -74,7 +74,7 @@ class CaseFile {
     // Raises CaseFileError for an unclosed quote or a wrong number of cells.
     std::vector<std::string> Cells(const CaseLine& line, size_t count = 0) const;
 
-  private:
+private:
     std::string path_;
     std::vector<Case> cases_;
 };

@@ -12,7 +12,7 @@
 namespace qm::testing {
 
 class TempFolder {
-  public:
+public:
     explicit TempFolder(const std::string& prefix = "qm-test") {
         std::string pattern =
             (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
@@ -28,7 +28,7 @@ class TempFolder {
 
     const std::filesystem::path& Path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -18,7 +18,8 @@ Currency Money(const char* text) { return Currency::Parse(text); }
 // A terminal that records each request and answers a fixed reply.
 class RecordingTerminal : public RefObject<IQMPOSClient> {
 public:
-    RecordingTerminal(std::string reply, int32_t result) : reply_(std::move(reply)), result_(result) {}
+    RecordingTerminal(std::string reply, int32_t result)
+        : reply_(std::move(reply)), result_(result) {}
     Status SelectDevice(const std::string& type) override { return type_ = type, kOk; }
     Status GetPresent(bool& present) override { return present = type_ == "UnionPayPOS", kOk; }
     Status Open(int32_t& result) override { return result = 1, kOk; }
@@ -45,7 +46,8 @@ ComPtr<RecordingTerminal> InstallTerminal(ServicesHost& host, std::string reply,
 
 TEST(CommonPOS, RequestsAreWrittenAsTheTerminalReadsThemAndTheReplyIsReadBack) {
     ServicesHost host;
-    auto terminal = InstallTerminal(host, "TransAmountOk=100.00005\r\nTransId=77\r\nTransHISNo=616263", 1);
+    auto terminal =
+        InstallTerminal(host, "TransAmountOk=100.00005\r\nTransId=77\r\nTransHISNo=616263", 1);
     ASSERT_TRUE(CommonPOS().Ready());
     Currency amount = Money("123.4567");
     int32_t trans_id = 0;
@@ -86,7 +88,8 @@ TEST(CommonPOS, ADeclinedPaymentLeavesTheTransactionValues) {
     Currency amount = Money("50");
     int32_t trans_id = 5;
     std::string trans_list = "kept";
-    EXPECT_FALSE(CommonPOS().Pay(1, 2, 2, amount, "", "", trans_id, trans_list, amount, Currency()));
+    EXPECT_FALSE(
+        CommonPOS().Pay(1, 2, 2, amount, "", "", trans_id, trans_list, amount, Currency()));
     EXPECT_EQ(amount, Currency());
     EXPECT_EQ(trans_id, 5);
     EXPECT_EQ(trans_list, "kept");
@@ -130,10 +133,10 @@ TEST(CommonPOS, RefundsNameAnApprovedPaymentOnce) {
         int32_t trans_id;
         bool ok;
     } cases[] = {
-        {"90", paid, false},    // more than was paid
+        {"90", paid, false},      // more than was paid
         {"80", paid + 7, false},  // no such payment
         {"80", paid, true},
-        {"80", paid, false},    // refunded already
+        {"80", paid, false},  // refunded already
     };
     for (const Case& c : cases) {
         Currency refund = Money(c.amount);
@@ -166,7 +169,8 @@ TEST(CardPay, AMemberCardPaysFromItsBalance) {
     Currency amount = Money("30");
     int32_t trans_id = 0;
     std::string list;
-    ASSERT_TRUE(CardPay(nullptr, 9, 1, 2, 2, amount, "住院预交款收取", "ZY1", trans_id, list, amount));
+    ASSERT_TRUE(
+        CardPay(nullptr, 9, 1, 2, 2, amount, "住院预交款收取", "ZY1", trans_id, list, amount));
     EXPECT_EQ(amount, Money("30"));
     EXPECT_EQ(trans_id, 1);
     EXPECT_EQ(list, "会员卡:88000001");
@@ -182,8 +186,8 @@ TEST(CardPay, RefusedOrImpossiblePaymentsAnswerFalse) {
         const char* amount;
         const char* logged;  // the reason kept in the log, when the module saw one
     } cases[] = {
-        {"", 1, "120", nullptr},                                // more than the balance
-        {"", 5, "10", nullptr},                                 // another patient's card
+        {"", 1, "120", nullptr},  // more than the balance
+        {"", 5, "10", nullptr},   // another patient's card
         {"[CardReader]\nConsumption=0\n", 1, "10", "CardPay|请升级会员消费接口."},
     };
     for (const Case& c : cases) {

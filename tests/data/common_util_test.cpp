@@ -23,7 +23,8 @@ TEST(CommonUtilSequences, TheFirstValueDefinesTheSequenceAndContinuesAfterTheCol
     EXPECT_EQ(util.NextSequence(*q, "VBN1", "VBN01"), 13);
     EXPECT_FALSE(q->Active());
     ResultSet def = host.db->Select(
-        "select ID, Code, ObjectName, ColName, Description, MinValue, MaxValue from Core_SequenceObjects");
+        "select ID, Code, ObjectName, ColName, Description, MinValue, MaxValue from "
+        "Core_SequenceObjects");
     ASSERT_EQ(def.rows.size(), 1u);
     const std::vector<Variant>& row = def.rows[0];
     EXPECT_EQ(row[0].AsInteger(), 1);  // the first key Core_NewID hands out for the table
@@ -32,13 +33,16 @@ TEST(CommonUtilSequences, TheFirstValueDefinesTheSequenceAndContinuesAfterTheCol
     EXPECT_EQ(row[4].AsText(), " ");
     EXPECT_EQ(row[5].AsInteger(), 1);
     EXPECT_EQ(row[6].AsInteger(), 999999999);
-    EXPECT_EQ(host.db->Select("select Value from Core_Sequences where ID = 1").rows[0][0].AsInteger(), 13);
+    EXPECT_EQ(
+        host.db->Select("select Value from Core_Sequences where ID = 1").rows[0][0].AsInteger(),
+        13);
 
     EXPECT_EQ(util.NextSequence(*q, "VBN1", "VBN01"), 14);
     EXPECT_EQ(util.NextSequence(*q, "VBO1", "VBO01"), 1);  // an empty column starts at 1
     EXPECT_EQ(util.NextSequence(*q, "VBO1", "VBO01"), 2);
     EXPECT_EQ(util.NextSequence(*q, "VBN1", "VBN01"), 15);
-    EXPECT_EQ(host.db->Select("select count(*) from Core_SequenceObjects").rows[0][0].AsInteger(), 2);
+    EXPECT_EQ(host.db->Select("select count(*) from Core_SequenceObjects").rows[0][0].AsInteger(),
+              2);
 
     EXPECT_EQ(util.NewID(*q, "VBN1", "VBN01"), 13);
     EXPECT_EQ(util.NewID(*q, "VBN1", "VBN01"), 14);
@@ -61,8 +65,11 @@ TEST(CommonUtilHost, AbbreviationsAndMoneyTextsComeFromTheHost) {
     struct Money {
         const char* amount;
         const char* text;
-    } amounts[] = {{"1234.56", "壹仟贰佰叁拾肆元伍角陆分"}, {"100", "壹佰元整"}, {"0.05", "伍分"},
-                   {"10.00", "壹拾元整"}, {"100010.5", "壹拾万零壹拾元零伍角"},
+    } amounts[] = {{"1234.56", "壹仟贰佰叁拾肆元伍角陆分"},
+                   {"100", "壹佰元整"},
+                   {"0.05", "伍分"},
+                   {"10.00", "壹拾元整"},
+                   {"100010.5", "壹拾万零壹拾元零伍角"},
                    {"-20.3", "负贰拾元零叁角"}};
     for (const Money& m : amounts)
         EXPECT_EQ(util.FormatMoneyText(2, Currency::Parse(m.amount)), m.text) << m.amount;
@@ -73,10 +80,14 @@ TEST(CommonUtilTexts, SplitAndHexadecimalTexts) {
         const char* text;
         std::vector<std::string> items;
     } splits[] = {
-        {"a;b;", {"a", "b", ""}}, {"a;b", {"a", "b"}}, {"", {}},
-        {";", {"", ""}},          {"张三;;李四", {"张三", "", "李四"}},
+        {"a;b;", {"a", "b", ""}},
+        {"a;b", {"a", "b"}},
+        {"", {}},
+        {";", {"", ""}},
+        {"张三;;李四", {"张三", "", "李四"}},
     };
-    for (const Split& s : splits) EXPECT_EQ(TCommonUtil::SplitString(s.text, ';'), s.items) << s.text;
+    for (const Split& s : splits)
+        EXPECT_EQ(TCommonUtil::SplitString(s.text, ';'), s.items) << s.text;
 
     EXPECT_EQ(TCommonUtil::TextToHex("abc"), "616263");
     EXPECT_EQ(TCommonUtil::HexToText("616263"), "abc");

@@ -109,13 +109,15 @@ TEST(CoreDMStatements, ErrorsAreLoggedWithNumberSourceAndDescription) {
     EXPECT_EQ(failed[0].substr(0, failed[0].find("描述:")),
               "5|CoreDm|错误ID:-2147217900\r\n来源:QM Embedded Database\r\n");
     EXPECT_NE(failed[0].find("Nowhere"), std::string::npos);
-    EXPECT_EQ(host.LogWith("SQL执行"), (std::vector<std::string>{"4|CoreDm|select * from Nowhere",
-                                                                "4|CoreDm|IF @@TRANCOUNT>0 ROLLBACK TRAN"}));
+    EXPECT_EQ(host.LogWith("SQL执行"),
+              (std::vector<std::string>{"4|CoreDm|select * from Nowhere",
+                                        "4|CoreDm|IF @@TRANCOUNT>0 ROLLBACK TRAN"}));
 }
 
 TEST(CoreDMStatements, ALostDatabaseClosesTheConnectionAndTellsTheHost) {
     namespace fs = std::filesystem;
-    fs::path file = fs::temp_directory_path() / ("qm_d1_lost_" + std::to_string(::getpid()) + ".db");
+    fs::path file =
+        fs::temp_directory_path() / ("qm_d1_lost_" + std::to_string(::getpid()) + ".db");
     fs::remove(file);
     DataHost host;
     host.ctx->ConnectionMode = kConnectionOwn;
@@ -151,7 +153,8 @@ TEST(CoreDMConnection, OwnConnectionTakesTheHostsTextAndTimeOut) {
             host.ctx->Settings.erase(".TimeOut");
         TCoreDM& dm = host.CoreDm();
         EXPECT_EQ(dm.ADOConnection1().ConnectionString(), "Database=:memory:");
-        EXPECT_EQ(dm.ADOConnection1().CommandTimeout(), c.expected) << (c.timeout ? c.timeout : "-");
+        EXPECT_EQ(dm.ADOConnection1().CommandTimeout(), c.expected)
+            << (c.timeout ? c.timeout : "-");
         EXPECT_EQ(dm.queCommand().CommandTimeout(), c.expected);
         EXPECT_EQ(dm.NewQuery(true)->CommandTimeout(), c.expected);
         EXPECT_FALSE(dm.SharesHostConnection());
@@ -252,7 +255,9 @@ TEST(CoreDMQueries, IntegersAndStringsOfTheFirstOrEveryRow) {
     host.db->Execute("create table Lines (Value varchar(10))");
     host.db->Execute("insert into Lines values ('a'), ('b'), ('c')");
     host.db->Execute("create table Codes (Code varchar(10))");
-    host.db->Execute("insert into Core_Scripts (ScriptNo, Text) values (9001, 'select Value from Lines where Value <= %s order by Value')");
+    host.db->Execute(
+        "insert into Core_Scripts (ScriptNo, Text) values (9001, 'select Value from Lines where "
+        "Value <= %s order by Value')");
     EXPECT_EQ(dm.QueryScriptString(9001, {Variant("'c'")}, "Value", true), "a\r\nb\r\nc");
 
     for (auto call : {+[](TCoreDM& d) { d.QueryInteger("select ID from N", "VAA01"); },
@@ -269,7 +274,8 @@ TEST(CoreDMQueries, IntegersAndStringsOfTheFirstOrEveryRow) {
 TEST(CoreDMTables, ResultsLoadWithTheirStructureOrByColumnName) {
     DataHost host;
     TCoreDM& dm = host.CoreDm();
-    dm.RunSQL(nullptr, "create table P (VAA01 int primary key, VAA05 varchar(20), VAA10 money)", true);
+    dm.RunSQL(nullptr, "create table P (VAA01 int primary key, VAA05 varchar(20), VAA10 money)",
+              true);
     dm.RunSQL(nullptr, "insert into P values (1, '张三', 12.5), (2, '李四', NULL)", true);
     const std::string sql = "select VAA01, VAA05, VAA10, VAA01 * 2 as Twice from P order by VAA01";
 
@@ -310,7 +316,9 @@ TEST(CoreDMTables, ResultsLoadWithTheirStructureOrByColumnName) {
     own.AddField("VAA01", FieldType::Integer);
     own.AddField("Extra", FieldType::String, 5);
     own.CreateTable();
-    dm.OpenSQLToTable(own, "select VAA05, VAA05 as VAA01, 'x' as Extra, 7 as Unknown from P order by VAA01", true, false);
+    dm.OpenSQLToTable(
+        own, "select VAA05, VAA05 as VAA01, 'x' as Extra, 7 as Unknown from P order by VAA01", true,
+        false);
     dm.OpenSQLToTable(own, "select VAA01, VAA05 from P where VAA01 = 1", true, false);
     ASSERT_EQ(own.RecordCount(), 3);
     own.First();
@@ -330,8 +338,9 @@ TEST(CoreDMScripts, ScriptsRunOpenOrExecuteByMode) {
     DataHost host;
     TCoreDM& dm = host.CoreDm();
     host.db->Execute("create table S (A int)");
-    host.db->Execute("insert into Core_Scripts (ScriptNo, Text) values (9002, 'insert into S values (%d)'), "
-                     "(9003, 'select count(*) as N from S where A > %d')");
+    host.db->Execute(
+        "insert into Core_Scripts (ScriptNo, Text) values (9002, 'insert into S values (%d)'), "
+        "(9003, 'select count(*) as N from S where A > %d')");
     std::unique_ptr<Query> q = dm.NewQuery(false);
     dm.RunScript(*q, 9002, {Variant(5)}, 2);
     dm.RunScript(*q, 9002, {Variant(6)}, 0);  // only the text
@@ -352,8 +361,10 @@ TEST(CoreDMTime, ServerDatesBeforeNowAndAges) {
     DateTime yesterday = dm.ServerDateBefore(1, "D");
     DateTime after = dm.ServerNow();
     EXPECT_FALSE(yesterday.HasTime());
-    EXPECT_TRUE(yesterday == before.DateOnly().AddDays(-1) || yesterday == after.DateOnly().AddDays(-1));
-    EXPECT_EQ(host.LogWith("执行详情").front(), "0|CoreDm|--脚本:\r\nSELECT getdate()\r\n备注:获取服务器时间");
+    EXPECT_TRUE(yesterday == before.DateOnly().AddDays(-1) ||
+                yesterday == after.DateOnly().AddDays(-1));
+    EXPECT_EQ(host.LogWith("执行详情").front(),
+              "0|CoreDm|--脚本:\r\nSELECT getdate()\r\n备注:获取服务器时间");
 
     DateTime now = DateTime::FromDateTime(2024, 3, 31, 10, 30, 0);
     dm.SetClock([&] { return now; });
@@ -372,8 +383,8 @@ TEST(CoreDMTime, ServerDatesBeforeNowAndAges) {
         {DateTime::FromDate(2023, 12, 31), 0, 1, "Y"},  // calendar years: one year already
         {DateTime::FromDate(2024, 3, 10), 0, 21, "D"},
         {DateTime::FromDate(2023, 5, 1), 1, 11, "M"},
-        {DateTime::FromDate(2023, 5, 1), 2, 11, "M"},   // other modes count no years
-        {now.AddDays(3), 1, 1, "D"},                    // a birth date ahead of today
+        {DateTime::FromDate(2023, 5, 1), 2, 11, "M"},  // other modes count no years
+        {now.AddDays(3), 1, 1, "D"},                   // a birth date ahead of today
     };
     for (const Case& c : cases) {
         int age = 0;
@@ -389,7 +400,9 @@ TEST(CoreDMEvents, SuspendedHandlersComeBackAndFireByFlags) {
     TCoreDM& dm = host.CoreDm();
     MemTable table;
     std::vector<std::string> fired;
-    auto handler = [&](const char* name) { return [&fired, name](MemTable&) { fired.push_back(name); }; };
+    auto handler = [&](const char* name) {
+        return [&fired, name](MemTable&) { fired.push_back(name); };
+    };
     table.AfterScroll = handler("AfterScroll");
     table.BeforeScroll = handler("BeforeScroll");
     table.AfterPost = handler("AfterPost");

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 // which connection ran a statement.
 std::string MakeSlaveFile() {
     static int serial = 0;
-    fs::path file = fs::temp_directory_path() /
-                    ("qm_data_slave_" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + ".db");
+    fs::path file = fs::temp_directory_path() / ("qm_data_slave_" + std::to_string(::getpid()) +
+                                                 "_" + std::to_string(++serial) + ".db");
     fs::remove(file);
     Connection c("Database=" + file.string());
     c.Open();

@@ -1,9 +1,10 @@
 // Rows of a memory table written into the host's XML documents, and the operator information
 // that goes with them.
 
+#include "data/dataset_xml.h"
+
 #include <gtest/gtest.h>
 
-#include "data/dataset_xml.h"
 #include "frame/module_version.h"
 #include "host/services/xml_document.h"
 #include "platform/text/error.h"
@@ -33,9 +34,11 @@ void FillPatients(MemTable& t) {
         t.Post();
     };
     add(1, "张三", Variant(Currency::Parse("12.5")),
-        Variant(DateTime::FromDateTime(2024, 3, 1, 8, 30, 5, 120)), Variant(ByteString{0x01, 0xAB}));
+        Variant(DateTime::FromDateTime(2024, 3, 1, 8, 30, 5, 120)),
+        Variant(ByteString{0x01, 0xAB}));
     add(2, "李四", Variant(), Variant(), Variant());
-    add(3, "王五", Variant(Currency::FromInt(3)), Variant(DateTime::FromDate(2024, 3, 2)), Variant());
+    add(3, "王五", Variant(Currency::FromInt(3)), Variant(DateTime::FromDate(2024, 3, 2)),
+        Variant());
     t.First();
 }
 
@@ -99,7 +102,8 @@ TEST(DataSetToXML, ElementsNamedFieldsVisibleOnlyAndBatchesFromTheCurrentRow) {
     MemTable t;
     FillPatients(t);
     ComPtr<IQMXMLDocument> doc = host::NewXmlDocument();
-    DataSetToXML(t, {"VAA05", "Nowhere", "Hidden"}, *doc, "Root/List", true, false, 0, false, "Row");
+    DataSetToXML(t, {"VAA05", "Nowhere", "Hidden"}, *doc, "Root/List", true, false, 0, false,
+                 "Row");
     ComPtr<IQMXMLNode> row = Select(*doc, "Root/List/Row");
     ASSERT_TRUE(row);
     std::string xml;

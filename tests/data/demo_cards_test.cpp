@@ -2,7 +2,6 @@
 // reader, written once and then left to the user.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include "host/devices/card_file.h"
@@ -44,13 +43,15 @@ TEST(DemoCards, ANewDemoDatabaseComesWithCardsOfItsPatientsOnce) {
         const std::string patient = std::to_string(id->PatientId);
         EXPECT_EQ(One(session, "SELECT VAA15 FROM VAA1 WHERE VAA01 = " + patient), id->Number);
         EXPECT_EQ(One(session, "SELECT VAA05 FROM VAA1 WHERE VAA01 = " + patient), id->Name);
-        EXPECT_EQ(One(session, "SELECT ABW01 FROM VAA1 WHERE VAA01 = " + patient), std::to_string(id->Sex));
+        EXPECT_EQ(One(session, "SELECT ABW01 FROM VAA1 WHERE VAA01 = " + patient),
+                  std::to_string(id->Sex));
         EXPECT_LT(id->ValidFrom, id->ValidTo);
 
         // So is the member card in it, with a balance to pay from.
         const std::string member = cards.MemberOnReader();
         ASSERT_FALSE(member.empty());
-        EXPECT_EQ(One(session, "SELECT VAA02 FROM VAA1 WHERE VAA01 = " + cards.MemberField(member, "PatientId")),
+        EXPECT_EQ(One(session, "SELECT VAA02 FROM VAA1 WHERE VAA01 = " +
+                                   cards.MemberField(member, "PatientId")),
                   member);
         EXPECT_GT(cards.Balance(member), Currency());
 
@@ -63,7 +64,9 @@ TEST(DemoCards, ANewDemoDatabaseComesWithCardsOfItsPatientsOnce) {
             EXPECT_TRUE(host::ParseIdentityNumber(card->Number)) << card->Number;
             if (card->PatientId != 0) continue;
             ++newcomers;
-            EXPECT_EQ(One(session, "SELECT count(*) FROM VAA1 WHERE VAA15 = '" + card->Number + "'"), "0");
+            EXPECT_EQ(
+                One(session, "SELECT count(*) FROM VAA1 WHERE VAA15 = '" + card->Number + "'"),
+                "0");
         }
         EXPECT_EQ(newcomers, 1);
         cards.Insert("Default", "");

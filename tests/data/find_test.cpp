@@ -15,8 +15,8 @@ protected:
         table.AddField("Name", FieldType::String, 20);
         table.AddField("Code", FieldType::String, 10);
         table.CreateTable();
-        const char* rows[][2] = {{"张三", "abc1"}, {"张三丰", "ABD"}, {"李四", "x张"},
-                                 {"张", "q"},      {"王五", "z"}};
+        const char* rows[][2] = {
+            {"张三", "abc1"}, {"张三丰", "ABD"}, {"李四", "x张"}, {"张", "q"}, {"王五", "z"}};
         for (auto& r : rows) {
             table.Append();
             table.FieldByName("Name").SetAsString(r[0]);
@@ -69,11 +69,11 @@ TEST_F(FindTest, PatternsCaseAndColumns) {
         bool column_only;
         const char* result;
     } cases[] = {
-        {"张", false, false, "4"},            // alone: only the cell that is exactly it
-        {"张?", false, false, "1"},           // one character more
+        {"张", false, false, "4"},   // alone: only the cell that is exactly it
+        {"张?", false, false, "1"},  // one character more
         {"张??", false, false, "2"},
         {"%四", false, false, "3"},
-        {"ab%", false, false, "1"},           // case folds unless asked
+        {"ab%", false, false, "1"},  // case folds unless asked
         {"ab%", true, false, "1"},
         {"AB%", true, false, "2"},
         {"x%", false, true, "没有找到内容 \"X%\"|提示|16"},  // the focused column is Name
@@ -121,11 +121,21 @@ TEST(FindPattern, WholeTextWithRunsAndSingleCharacters) {
         const char* text;
         bool matches;
     } cases[] = {
-        {"", "", true},         {"", "a", false},        {"%", "", true},
-        {"a%", "abc", true},    {"a%", "ba", false},     {"%c", "abc", true},
-        {"a%c", "abbbc", true}, {"a%c", "abcd", false},  {"?", "张", true},
-        {"?", "张三", false},   {"%?%", "", false},      {"a%b%c", "axxbyyc", true},
-        {"a%b%c", "axxcyyb", false}, {"%a%a", "banana", true}, {"张_", "张三", false},
+        {"", "", true},
+        {"", "a", false},
+        {"%", "", true},
+        {"a%", "abc", true},
+        {"a%", "ba", false},
+        {"%c", "abc", true},
+        {"a%c", "abbbc", true},
+        {"a%c", "abcd", false},
+        {"?", "张", true},
+        {"?", "张三", false},
+        {"%?%", "", false},
+        {"a%b%c", "axxbyyc", true},
+        {"a%b%c", "axxcyyb", false},
+        {"%a%a", "banana", true},
+        {"张_", "张三", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindPatternMatches(c.pattern, c.text), c.matches) << c.pattern << " / " << c.text;

@@ -21,10 +21,12 @@ protected:
     void SetUp() override {
         host::RegisterLookupWindows(host.ctx);
         host.db->Execute("create table TestDept (BCK01 int, BCK02 varchar(10), BCK03 varchar(20))");
-        host.db->Execute("insert into TestDept values (1, 'NK', '内科'), (2, 'WK', '外科'), "
-                         "(3, 'EK', '儿科'), (4, 'FK', '妇产科')");
-        host.db->Execute("insert into Core_Scripts (ScriptNo, Text) values (9101, "
-                         "'select BCK01, BCK02, BCK03 from TestDept where BCK02 <> %s order by BCK01')");
+        host.db->Execute(
+            "insert into TestDept values (1, 'NK', '内科'), (2, 'WK', '外科'), "
+            "(3, 'EK', '儿科'), (4, 'FK', '妇产科')");
+        host.db->Execute(
+            "insert into Core_Scripts (ScriptNo, Text) values (9101, "
+            "'select BCK01, BCK02, BCK03 from TestDept where BCK02 <> %s order by BCK01')");
     }
     // The codes of the rows the lookup window shows.
     static std::string Shown(Form& f) {
@@ -104,11 +106,12 @@ TEST_F(HostDialogsTest, TheFindWindowSearchesATableOrAsksTheModulesFind) {
         ui.Click(ui.Find<ui::Button>(f, "btn_Find"));
         ui.Click(ui.Find<ui::Button>(f, "btn_Close"));
     });
-    ShowFindDialog(host.qm, table, "查找",
-                   [&](FindView& view, const std::string& text, bool match_case, bool forward, bool column) {
-                       asked.push_back(text + (match_case ? "|case" : "|") + (forward ? "|down" : "|up") +
-                                       (column ? "|column" : "|") + "|" + std::to_string(view.RecordCount()));
-                   });
+    ShowFindDialog(
+        host.qm, table, "查找",
+        [&](FindView& view, const std::string& text, bool match_case, bool forward, bool column) {
+            asked.push_back(text + (match_case ? "|case" : "|") + (forward ? "|down" : "|up") +
+                            (column ? "|column" : "|") + "|" + std::to_string(view.RecordCount()));
+        });
     EXPECT_EQ(asked, std::vector<std::string>{"李%||up||3"});
 }
 

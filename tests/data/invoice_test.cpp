@@ -80,7 +80,8 @@ TEST(Invoice, WithoutTheComponentTheFailureIsLoggedAndPrintingRaisesIt) {
     ServicesHost host;
     host.ctx->Components.erase("QM.Rate");
     EXPECT_FALSE(Invoice().Ready());
-    EXPECT_EQ(host.LogWith("Create"), (std::vector<std::string>{"TQMInvoice|没有找到组件[QM.Rate]."}));
+    EXPECT_EQ(host.LogWith("Create"),
+              (std::vector<std::string>{"TQMInvoice|没有找到组件[QM.Rate]."}));
     EXPECT_THROW(Invoice().Print(true, 1, 1, 1, 2, 0, 0, "1", "", ""), Error);
 }
 
@@ -120,13 +121,15 @@ TEST(Invoice, ReceiptNumbersAreCheckedUsedAndVoidedInTurn) {
     EXPECT_EQ(uses.rows[1][1].AsText(), "作废");
     const auto& jobs = host.services->Rate->Jobs();
     ASSERT_EQ(jobs.size(), 2u);
-    EXPECT_NE(host.ReadFile(jobs[1].File).find("&lt;PrintMode&gt;1&lt;/PrintMode&gt;"), std::string::npos);
+    EXPECT_NE(host.ReadFile(jobs[1].File).find("&lt;PrintMode&gt;1&lt;/PrintMode&gt;"),
+              std::string::npos);
 
     // A user without receipts has no current number and may use none.
     host.ctx->User.UserId = 2;
     EXPECT_EQ(invoice.CurrentBillNo(3), "");
     EXPECT_EQ(invoice.NamedValue("GetCurBillId"), "0");
-    EXPECT_EQ(refusal([&] { invoice.CheckBillNo(3, "YJ00000003"); }), "没有可用的票据，请先领用票据。");
+    EXPECT_EQ(refusal([&] { invoice.CheckBillNo(3, "YJ00000003"); }),
+              "没有可用的票据，请先领用票据。");
 }
 
 }  // namespace

@@ -20,9 +20,15 @@ namespace {
 class ArgList : public RefObject<IQMParams> {
 public:
     Status GetLastError(std::string& text) override { return text.clear(), kOk; }
-    Status GetCount(int32_t& count) override { return count = static_cast<int32_t>(values.size()), kOk; }
-    Status SetCount(int32_t count) override { return values.resize(static_cast<size_t>(count)), kOk; }
-    Status GetValue(int32_t i, Variant& v) override { return v = values.at(static_cast<size_t>(i)), kOk; }
+    Status GetCount(int32_t& count) override {
+        return count = static_cast<int32_t>(values.size()), kOk;
+    }
+    Status SetCount(int32_t count) override {
+        return values.resize(static_cast<size_t>(count)), kOk;
+    }
+    Status GetValue(int32_t i, Variant& v) override {
+        return v = values.at(static_cast<size_t>(i)), kOk;
+    }
     Status SetValue(int32_t i, const Variant& v) override {
         if (i < 0 || i >= static_cast<int32_t>(values.size())) return kInvalidArg;
         values[static_cast<size_t>(i)] = v;
@@ -102,14 +108,15 @@ TEST_F(PickerTest, APickerTheHostCannotProvideAbortsAfterTheMessage) {
     ui::Form form(nullptr);
     auto& editor = form.Create<ui::ButtonEdit>("col_BCK01");
     editor.SetEditValue(Variant("内科"));
-    EXPECT_THROW(dp.Pick(&editor, 1014, "科室", Variant("内科"), {}, {}, "BCK01", 2, "张"),
-                 Abort);
+    EXPECT_THROW(dp.Pick(&editor, 1014, "科室", Variant("内科"), {}, {}, "BCK01", 2, "张"), Abort);
     EXPECT_EQ(shown, std::vector<std::string>{"公共检索窗口启动失败.||16"});
     EXPECT_FALSE(dp.Connected());
     EXPECT_EQ(editor.EditValue(), Variant("内科"));
     EXPECT_FALSE(editor.Style().Assigned());
 
-    host.ctx->Objects["IQMDataPicker"] = [](int32_t, const std::string&) { return ComPtr<IInterface>(); };
+    host.ctx->Objects["IQMDataPicker"] = [](int32_t, const std::string&) {
+        return ComPtr<IInterface>();
+    };
     EXPECT_THROW(dp.PickSimple(nullptr, 1014, 1, "张"), Abort);
     EXPECT_EQ(shown.size(), 2u);
 }
@@ -122,8 +129,8 @@ TEST_F(PickerTest, PropertiesArgumentsAndTheChosenRow) {
     EXPECT_TRUE(dp.Pick(&editor, 1022, "科室", Variant(12), {Variant("'B'"), Variant(3)},
                         {Variant(Currency::Parse("2.5"))}, "BCK01", 2, "内"));
     EXPECT_EQ(created_flags, std::vector<int32_t>{1});
-    EXPECT_EQ(picker->properties, (std::vector<std::string>{"8=", "7=1", "4=", "2=", "6=12",
-                                                            "8=BCK01", "4=科室"}));
+    EXPECT_EQ(picker->properties,
+              (std::vector<std::string>{"8=", "7=1", "4=", "2=", "6=12", "8=BCK01", "4=科室"}));
     ASSERT_EQ(picker->script->values.size(), 2u);
     EXPECT_EQ(picker->script->values[0], Variant("'B'"));
     EXPECT_EQ(picker->script->values[1], Variant(3));

@@ -73,7 +73,8 @@ TEST(PrintPackage, FrontSheetAndPatientListDataComeFromTheStays) {
     ServicesHost host;
     host.AddPatientWithStays();
     TPrintPackage& print = PrintPackage();
-    auto data = [&](const char* code, const std::vector<std::pair<const char*, const char*>>& vars) {
+    auto data = [&](const char* code,
+                    const std::vector<std::pair<const char*, const char*>>& vars) {
         EXPECT_TRUE(print.Reset(false));
         for (const auto& [name, value] : vars) print.SetVar(name, value);
         EXPECT_TRUE(print.LoadData(code)) << code;
@@ -82,14 +83,15 @@ TEST(PrintPackage, FrontSheetAndPatientListDataComeFromTheStays) {
     };
     auto count = [](const std::string& text, const std::string& part) {
         size_t n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
         return n;
     };
 
     std::string sheet = data("HIS.S.0000099", {{"VAE01", "90015"}});
     EXPECT_EQ(count(sheet, "<Row "), 1u) << sheet;
-    for (const char* part : {"VAE01=\"90015\"", "VAA04=\"ZY9001\"", "VAA05=\"测试甲\"", "ABW02=\"女\"",
-                             "InWard=\"测试病区\""})
+    for (const char* part : {"VAE01=\"90015\"", "VAA04=\"ZY9001\"", "VAA05=\"测试甲\"",
+                             "ABW02=\"女\"", "InWard=\"测试病区\""})
         EXPECT_NE(sheet.find(part), std::string::npos) << part << "\n" << sheet;
 
     // The list of stays that began between the two dates.
@@ -98,7 +100,8 @@ TEST(PrintPackage, FrontSheetAndPatientListDataComeFromTheStays) {
                                              {"BDate", "2024-02-01 00:00:00"},
                                              {"EDate", "2024-03-10 23:59:59"}});
     EXPECT_EQ(count(list, "<Row "), 4u) << list;  // the patient and three stays
-    for (const char* part : {"VAA05=\"测试甲\"", "VAE01=\"90012\"", "VAE01=\"90013\"", "VAE01=\"90014\""})
+    for (const char* part :
+         {"VAA05=\"测试甲\"", "VAE01=\"90012\"", "VAE01=\"90013\"", "VAE01=\"90014\""})
         EXPECT_NE(list.find(part), std::string::npos) << part << "\n" << list;
 }
 
@@ -124,7 +127,8 @@ TEST(PrintPackage, AMissingComponentIsReportedAndNothingPrints) {
     host.ctx->Components.erase("Qm.Print");
     EXPECT_FALSE(PrintPackage().Reset(true));
     ASSERT_EQ(host.dialogs->messages.size(), 1u);
-    EXPECT_EQ(host.dialogs->messages[0].Message, "打印接口Qm.Print访问失败.\r\n没有找到组件[Qm.Print].");
+    EXPECT_EQ(host.dialogs->messages[0].Message,
+              "打印接口Qm.Print访问失败.\r\n没有找到组件[Qm.Print].");
     try {
         PrintPackage().LoadData("HIS.S.0000099");
         FAIL() << "printing without a printer must raise";

@@ -41,9 +41,9 @@ TEST(Privileges, ProgramsAndRightsOfAUser) {
         bool check_exists;
         bool expected;
     } cases[] = {
-        {"Action_Edit", false, true},     {"Action_Edit", true, true},     // granted
-        {"Action_Delete", false, false},  {"Action_Delete", true, false},  // defined, not granted
-        {"Action_Print", false, true},    {"Action_Print", true, false},   // not defined
+        {"Action_Edit", false, true},    {"Action_Edit", true, true},     // granted
+        {"Action_Delete", false, false}, {"Action_Delete", true, false},  // defined, not granted
+        {"Action_Print", false, true},   {"Action_Print", true, false},   // not defined
     };
     for (const Case& c : cases)
         EXPECT_EQ(Privileges().HasRight(c.right, c.check_exists), c.expected)
@@ -61,7 +61,8 @@ TEST(Privileges, WithoutAPrivilegeServiceNothingIsAllowed) {
 // A window's action list: its owner owns the list and the actions.
 struct Window {
     ui::Action& Add(const char* name, bool visible) {
-        ui::Action& a = list.Add({.name = name, .shortcut = "F" + std::to_string(++keys), .visible = visible});
+        ui::Action& a =
+            list.Add({.name = name, .shortcut = "F" + std::to_string(++keys), .visible = visible});
         a.OnExecute = [this, name = std::string(name)] { ran.push_back(name); };
         return a;
     }
@@ -113,7 +114,8 @@ TEST(Privileges, TheTraceSwitchLogsEveryDecision) {
               (std::vector<std::string>{"权限|Action_Delete:True -> False",
                                         "权限|Action_Stop:False -> True"}));
     // The host logs its own answers as well.
-    EXPECT_EQ(host.LogWith("HasProgram"), (std::vector<std::string>{"权限|用户2 Qm.Patient;300 -> True"}));
+    EXPECT_EQ(host.LogWith("HasProgram"),
+              (std::vector<std::string>{"权限|用户2 Qm.Patient;300 -> True"}));
 
     host.ctx->Trace.PrivilegeTrace = false;
     Privileges().ApplyToActions(w.list);

@@ -22,7 +22,8 @@ using testing::ServicesHost;
 // A report component that records what it is asked and answers a fixed reply.
 class RecordingComponent : public RefObject<IQMExtention> {
 public:
-    RecordingComponent(std::string reply, int32_t result) : reply_(std::move(reply)), result_(result) {}
+    RecordingComponent(std::string reply, int32_t result)
+        : reply_(std::move(reply)), result_(result) {}
     Status GetVersion(double& v) override { return v = 1, kOk; }
     Status GetName(std::string& n) override { return n = "QM.System", kOk; }
     Status GetLastError(std::string& t) override { return t.clear(), kOk; }
@@ -51,8 +52,9 @@ ComPtr<RecordingComponent> InstallComponent(ServicesHost& host, std::string repl
 }
 
 void AddReport(ServicesHost& host, int id, const char* code, const char* sql) {
-    host.db->Execute("INSERT INTO Core_ReportQueries (ID, Code, Caption, SQL) VALUES (:I, :C, '测试', :S)",
-                     {{"I", Variant(id)}, {"C", Variant(code)}, {"S", Variant(sql)}});
+    host.db->Execute(
+        "INSERT INTO Core_ReportQueries (ID, Code, Caption, SQL) VALUES (:I, :C, '测试', :S)",
+        {{"I", Variant(id)}, {"C", Variant(code)}, {"S", Variant(sql)}});
 }
 
 TEST(ReportQuery, NoDialogAddsExactlyOneLineAndADeclineLeavesTheTarget) {
@@ -79,7 +81,7 @@ TEST(ReportQuery, TheReplyGivesTheStatementAndEveryParameterAsText) {
     MemTable table("kbm_Echo");
     ASSERT_TRUE(ReportQuery::Open(&table, "T.Echo", true, "Ward=0012\r\nName=ignored"));
     ASSERT_EQ(table.RecordCount(), 1);
-    EXPECT_EQ(table.FieldByName("Name").AsString(), "张三");  // the reply comes first
+    EXPECT_EQ(table.FieldByName("Name").AsString(), "张三");        // the reply comes first
     EXPECT_EQ(table.FieldByName("Ward").Value(), Variant("0012"));  // as text, zeros kept
     EXPECT_EQ(table.FieldByName("Absent").Value(), Variant(""));    // no line: empty text
     table.Edit();
@@ -111,9 +113,8 @@ TEST(ReportQuery, TheHostComponentAsksForTheParametersInItsWindow) {
     ASSERT_TRUE(ReportQuery::Open(table, "T.Ask", false, "Name=王五"));
     EXPECT_EQ(table.FieldByName("Dept").AsString(), "外科");
 
-    ui.OnModalOnce("THostReportQuery", [&](ui::Form& form) {
-        ui.Click(ui.Find<ui::Button>(form, "btn_Cancel"));
-    });
+    ui.OnModalOnce("THostReportQuery",
+                   [&](ui::Form& form) { ui.Click(ui.Find<ui::Button>(form, "btn_Cancel")); });
     EXPECT_FALSE(ReportQuery::Open(table, "T.Ask", false, "Name=王五"));
     EXPECT_EQ(table.FieldByName("Dept").AsString(), "外科");
 
@@ -152,11 +153,16 @@ TEST(ReportQuery, TheWindowsLookupsAnswerFromTheStaysWithoutAWindow) {
         {"QM.HospitalizationTimes", "VAA01=9003\r\nVAE04=0", "VAE19", {"1"}},
         // In hospital in another stay: refused; under observation in another stay: asked.
         {"QM.S.BeforeInhosCheck", "VAA01=9001\r\nVAE01=0", "DoStyle", {"2"}},
-        {"QM.S.BeforeInhosCheck", "VAA01=9001\r\nVAE01=0", "ShowInfo",
+        {"QM.S.BeforeInhosCheck",
+         "VAA01=9001\r\nVAE01=0",
+         "ShowInfo",
          {"病人[测试甲]已在院(住院号:ZY9001，入院时间:2024-03-12 10:00:00),不能重复登记入院。"}},
         {"QM.S.BeforeInhosCheck", "VAA01=9001\r\nVAE01=90015", "DoStyle", {"3"}},
         {"QM.S.BeforeInhosCheck", "VAA01=9002\r\nVAE01=0", "DoStyle", {}},
-        {"QM.Clinical.HSYJK.02", "", "BBP02", {"现金", "支票", "银行卡", "微信支付", "支付宝", "汇款"}},
+        {"QM.Clinical.HSYJK.02",
+         "",
+         "BBP02",
+         {"现金", "支票", "银行卡", "微信支付", "支付宝", "汇款"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.params);

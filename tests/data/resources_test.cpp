@@ -51,8 +51,10 @@ TEST(CoreDMResources, StylesSheetsAndLooks) {
     struct Look {
         int index;
         ui::LookAndFeelKind kind;
-    } looks[] = {{0, ui::LookAndFeelKind::Flat},      {3, ui::LookAndFeelKind::UltraFlat},
-                 {9, ui::LookAndFeelKind::UltraFlat}, {2, ui::LookAndFeelKind::Standard},
+    } looks[] = {{0, ui::LookAndFeelKind::Flat},
+                 {3, ui::LookAndFeelKind::UltraFlat},
+                 {9, ui::LookAndFeelKind::UltraFlat},
+                 {2, ui::LookAndFeelKind::Standard},
                  {1, ui::LookAndFeelKind::Office2003}};
     host.ctx->Config.ColorScheme = 3;
     host.ctx->Config.OfficeColors = true;
@@ -117,9 +119,9 @@ TEST(CoreDMResources, EditorStylesTakeTheHostFontAndButtonStyle) {
     struct ButtonCase {
         int32_t index;
         ui::EditButtonStyle focused;
-    } buttons[] = {{0, ui::EditButtonStyle::Flat},       {1, ui::EditButtonStyle::Office11},
-                   {2, ui::EditButtonStyle::Default},    {3, ui::EditButtonStyle::UltraFlat},
-                   {7, ui::EditButtonStyle::UltraFlat},  {-1, ui::EditButtonStyle::UltraFlat}};
+    } buttons[] = {{0, ui::EditButtonStyle::Flat},      {1, ui::EditButtonStyle::Office11},
+                   {2, ui::EditButtonStyle::Default},   {3, ui::EditButtonStyle::UltraFlat},
+                   {7, ui::EditButtonStyle::UltraFlat}, {-1, ui::EditButtonStyle::UltraFlat}};
     for (const ButtonCase& c : buttons) {
         dm.ApplyButtonStyle(c.index);
         EXPECT_EQ(edit.StyleFocused.ButtonStyle(), c.focused) << c.index;
@@ -155,14 +157,14 @@ TEST(CoreDMResources, GroupRowsTakeTheColoursOfEachNewLook) {
         ui::Color text;
         int repaints;
     } cases[] = {
-        {0, 0, false, 0xC8D0D4, ui::colors::Black, 1},          // flat: button face
-        {1, 1, true, 0xBBE3DA, ui::colors::Navy, 2},            // Office, then its scheme
-        {1, 2, true, 0xE7DDDD, ui::colors::Navy, 1},            // another scheme number
-        {1, 2, false, 0xF9DAC3, ui::colors::Navy, 1},           // scheme switched off
-        {1, 4, false, 0xF9DAC3, ui::colors::Navy, 0},           // a number while off: nothing
-        {1, 7, true, 0xF9DAC3, ui::colors::Navy, 0},            // no scheme 7: left as it was
-        {3, 4, true, 0xC8D0D4, ui::colors::Black, 1},           // ultra-flat
-        {2, 4, true, 0xC8D0D4, ui::colors::Black, 2},           // standard, native theme
+        {0, 0, false, 0xC8D0D4, ui::colors::Black, 1},  // flat: button face
+        {1, 1, true, 0xBBE3DA, ui::colors::Navy, 2},    // Office, then its scheme
+        {1, 2, true, 0xE7DDDD, ui::colors::Navy, 1},    // another scheme number
+        {1, 2, false, 0xF9DAC3, ui::colors::Navy, 1},   // scheme switched off
+        {1, 4, false, 0xF9DAC3, ui::colors::Navy, 0},   // a number while off: nothing
+        {1, 7, true, 0xF9DAC3, ui::colors::Navy, 0},    // no scheme 7: left as it was
+        {3, 4, true, 0xC8D0D4, ui::colors::Black, 1},   // ultra-flat
+        {2, 4, true, 0xC8D0D4, ui::colors::Black, 2},   // standard, native theme
     };
     for (const Case& c : cases) {
         host.ctx->Config.ColorScheme = c.scheme;

@@ -1,10 +1,10 @@
 #include "tests/data/services_fixture.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "data/TCommonPOS.h"
 #include "data/TCoreDM.h"
@@ -51,10 +51,11 @@ ServicesHost::ServicesHost(const std::string& services_ini, const std::string& c
     host::AttachDatabaseConnection(*ctx, db);
     services = host::RegisterHostServices(ctx, folder.string());
 
-    scope = std::make_unique<ModuleScope>(ModuleScope::Options{
-        .host = host::MakeHostApplication(ctx),
-        .module_name = "Qm.Patient",
-        .handlers = {&CoreDMLifecycle, &PrintPackageLifecycle, &PrivilegesLifecycle, &InvoiceLifecycle}});
+    scope = std::make_unique<ModuleScope>(
+        ModuleScope::Options{.host = host::MakeHostApplication(ctx),
+                             .module_name = "Qm.Patient",
+                             .handlers = {&CoreDMLifecycle, &PrintPackageLifecycle,
+                                          &PrivilegesLifecycle, &InvoiceLifecycle}});
     CoreDM().ConfigureConnection();
 }
 

@@ -23,8 +23,8 @@ public:
                   std::string& value) override;
 
     std::vector<IQMMsgInfo> messages;
-    std::vector<bool> masked;              // masking of each input box shown
-    std::deque<std::string> typed;         // answers of input boxes; none left: cancelled
+    std::vector<bool> masked;       // masking of each input box shown
+    std::deque<std::string> typed;  // answers of input boxes; none left: cancelled
 };
 
 class ServicesHost {

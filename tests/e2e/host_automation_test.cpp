@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 class HostAutomationTest : public ::testing::Test {
 protected:
     HostAutomationTest()
-        : host(QMHOST_PATH, {"--automation", "--data", data.Path().string(), "--module", QMPATIENT_PATH}) {
+        : host(QMHOST_PATH,
+               {"--automation", "--data", data.Path().string(), "--module", QMPATIENT_PATH}) {
         json ready = host.Receive();
         EXPECT_EQ(ready.value("event", ""), "ready") << ready.dump();
     }
@@ -143,8 +144,8 @@ TEST_F(HostAutomationTest, ModuleFindsAndPickersOpenTheHostsWindowsAndReportInTh
     json lookup = host.Receive();
     ASSERT_EQ(lookup.value("event", ""), "modal") << lookup.dump();
     EXPECT_EQ(lookup["window"]["class"], "THostLookupWindow");
-    ASSERT_TRUE(host.Call({{"op", "type"}, {"control", "edt_Search"}, {"text", "护士"}})["ok"]
-                    .get<bool>());
+    ASSERT_TRUE(
+        host.Call({{"op", "type"}, {"control", "edt_Search"}, {"text", "护士"}})["ok"].get<bool>());
     json picked = host.Call({{"op", "pick"}, {"row", 0}});
     ASSERT_TRUE(picked["ok"].get<bool>()) << picked.dump();
     EXPECT_TRUE(host.Receive().value("ok", false));  // the button

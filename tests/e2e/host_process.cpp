@@ -71,7 +71,8 @@ nlohmann::json HostProcess::Receive() {
         pollfd fd{out_, POLLIN, 0};
         int ready = poll(&fd, 1, kAnswerLimitMs);
         if (ready < 0 && errno == EINTR) continue;
-        if (ready == 0) throw Error("the host gave no answer (a message waiting for a modal window?)");
+        if (ready == 0)
+            throw Error("the host gave no answer (a message waiting for a modal window?)");
         char chunk[4096];
         ssize_t n = read(out_, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;

@@ -29,13 +29,16 @@ public:
     }
     void Grant(int32_t program) {
         host::OpenHostDatabase((path_ / "qmhost.db").string())
-            ->Execute("INSERT INTO Core_UserPrograms (UserID, ModuleName, ProgramNo) VALUES (1, 'Qm.Patient', :P)",
-                      {{"P", Variant(program)}});
+            ->Execute(
+                "INSERT INTO Core_UserPrograms (UserID, ModuleName, ProgramNo) VALUES (1, "
+                "'Qm.Patient', :P)",
+                {{"P", Variant(program)}});
     }
     // Runs qmhost on the folder, executes the command and answers its outcome and the classes
     // of the windows open afterwards.
     json Execute(int32_t command, std::vector<std::string>& classes) {
-        HostProcess host(QMHOST_PATH, {"--automation", "--data", path_.string(), "--module", QMPATIENT_PATH});
+        HostProcess host(QMHOST_PATH,
+                         {"--automation", "--data", path_.string(), "--module", QMPATIENT_PATH});
         EXPECT_EQ(host.Receive().value("event", ""), "ready");
         json out = host.Call({{"op", "execute"}, {"command", command}, {"param", 0}, {"text", ""}});
         json windows = host.Call({{"op", "windows"}});

@@ -91,20 +91,13 @@ TEST_F(ExtentionAdapterTest, ServiceRequestsFollowTheCommandTable) {
         int32_t result;
         const char* text;  // null: the text sent in comes back unchanged
     } cases[] = {
-        {300, 0, kExecDone, "opened 300"},
-        {0, 0, kExecNothing, nullptr},
-        {-1, 0, kExecNothing, nullptr},
-        {-2, 0, kExecDone, nullptr},
-        {-3, 0, kExecNothing, nullptr},
-        {-4, 0, kExecNotHandled, nullptr},
-        {-5, 0, kExecNothing, nullptr},
-        {-6, 0, kExecNotHandled, nullptr},
-        {-9, 7, kExecNotHandled, nullptr},
-        {-10, 0, kExecDone, "0"},
-        {-11, 0, kExecDone, nullptr},
-        {-12, 5, kExecNotHandled, nullptr},
-        {-13, 0, kExecNotHandled, nullptr},
-        {-8, 0, kExecDone, nullptr},
+        {300, 0, kExecDone, "opened 300"},  {0, 0, kExecNothing, nullptr},
+        {-1, 0, kExecNothing, nullptr},     {-2, 0, kExecDone, nullptr},
+        {-3, 0, kExecNothing, nullptr},     {-4, 0, kExecNotHandled, nullptr},
+        {-5, 0, kExecNothing, nullptr},     {-6, 0, kExecNotHandled, nullptr},
+        {-9, 7, kExecNotHandled, nullptr},  {-10, 0, kExecDone, "0"},
+        {-11, 0, kExecDone, nullptr},       {-12, 5, kExecNotHandled, nullptr},
+        {-13, 0, kExecNotHandled, nullptr}, {-8, 0, kExecDone, nullptr},
     };
     for (const Case& c : cases) {
         std::string text = "in";

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/TGridTranslation.h"
-#include "frame/module_scope.h"
 #include "frame/TQmApplication.h"
+#include "frame/module_scope.h"
 #include "platform/toolkit/choice_properties.h"
 #include "platform/toolkit/toolkit_texts.h"
 #include "tests/frame/host_fixture.h"

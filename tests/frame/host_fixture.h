@@ -36,8 +36,8 @@ public:
                   std::string& value) override;
 
     std::vector<IQMMsgInfo> messages;
-    std::vector<bool> input_masked;     // masking seen by each input box
-    bool fail_input = false;            // the input box raises
+    std::vector<bool> input_masked;  // masking seen by each input box
+    bool fail_input = false;         // the input box raises
 };
 
 // A host context with the database and dialogs above, and the application object over it.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/QMUserInfo.h"
-#include "frame/module_scope.h"
 #include "frame/TQmApplication.h"
+#include "frame/module_scope.h"
 #include "frame/module_version.h"
 #include "host/db/database.h"
 #include "host/services/embedded_database.h"
@@ -79,7 +79,8 @@ TEST_F(QmApplicationTest, FormatErrorsLogTheRawScriptAndRaiseAgain) {
     EXPECT_THROW(app.FormatScript(642, {Variant(12)}), FormatError);
     std::vector<std::string> logged = host.LogWith("提取脚本");
     ASSERT_EQ(logged.size(), 2u);
-    EXPECT_EQ(logged[0], "5|Qm.Patient|Quillmere|select * from VAE1 where VAA01 = %d and VAE44 = %s");
+    EXPECT_EQ(logged[0],
+              "5|Qm.Patient|Quillmere|select * from VAE1 where VAA01 = %d and VAE44 = %s");
 }
 
 TEST_F(QmApplicationTest, LifecycleHandlersRunOncePerStageInRegistrationOrder) {
@@ -110,8 +111,9 @@ TEST_F(QmApplicationTest, ReportIdsComeFromScript86RunOnAHostQuery) {
     host::AttachDatabaseConnection(*host.ctx, db);
     db->Execute("CREATE TABLE Reports (ID INT, Code VARCHAR(32))");
     db->Execute("INSERT INTO Reports VALUES (7, 'HIS.S.000003'), (9, 'O''Neil')");
-    db->Execute("INSERT OR REPLACE INTO Core_Scripts (ScriptNo, Text) "
-                "VALUES (86, 'select ID from Reports where Code = %s')");
+    db->Execute(
+        "INSERT OR REPLACE INTO Core_Scripts (ScriptNo, Text) "
+        "VALUES (86, 'select ID from Reports where Code = %s')");
     Attach();
     EXPECT_EQ(app.GetReportID("HIS.S.000003"), 7);
     EXPECT_EQ(app.GetReportID("O'Neil"), 9);  // the code enters the statement quoted
@@ -165,10 +167,8 @@ TEST_F(QmApplicationTest, ProgramInfoComesFromTheProgramsSetting) {
         bool found;
         int32_t program, icon;
     } cases[] = {
-        {9001, true, 104004, 12},
-        {9002, true, 0, 0},
-        {9003, true, 7, 8},   // no ";": both stay
-        {9004, false, 7, 8},  // no such setting
+        {9001, true, 104004, 12}, {9002, true, 0, 0}, {9003, true, 7, 8},  // no ";": both stay
+        {9004, false, 7, 8},                                               // no such setting
         {305, true, 104004, 0},
     };
     for (const Case& c : cases) {
@@ -199,7 +199,7 @@ TEST_F(QmApplicationTest, HostObjectsAreCreatedByNameWithLogging) {
     EXPECT_TRUE(app.QueryObject("IQMCheckUser", 0));
     EXPECT_EQ(created, 1);
     EXPECT_EQ(host.LogWith("Create"), (std::vector<std::string>{"0|Qm.Patient|QueryObj|Before",
-                                                                 "0|Qm.Patient|QueryObj|After"}));
+                                                                "0|Qm.Patient|QueryObj|After"}));
     // The object does not offer the check-user interface: the typed getter answers none.
     EXPECT_FALSE(app.GetCheckUser());
 
@@ -257,7 +257,8 @@ TEST_F(QmApplicationTest, ExceptionsReachTheLogAndTheHostMessageBox) {
     EXPECT_EQ(host.dialogs->messages[0].Caption, "Quillmere");
     EXPECT_EQ(host.dialogs->messages[0].Style, kMbIconError);
     EXPECT_EQ(host.dialogs->messages[1].Message,
-              "系统参数设置错误，请偿试重新启动系统。如果问题仍存在，请联系管理员解决或与软件开发商联系。");
+              "系统参数设置错误，请偿试重新启动系统。如果问题仍存在，请联系管理员解决或与软件开发商"
+              "联系。");
 
     // With no host window at all the handler still returns quietly.
     host.ctx->Dialogs.reset();
@@ -326,7 +327,8 @@ TEST(ModuleScopeTest, EndingReturnsTheWrapperToItsStateAtLoadWhateverHappened) {
     FakeHost host;
     g_calls.clear();
     {
-        ModuleScope scope({.host = host.app, .module_name = "Qm.Patient", .handlers = {HandlerA, HandlerB}});
+        ModuleScope scope(
+            {.host = host.app, .module_name = "Qm.Patient", .handlers = {HandlerA, HandlerB}});
         EXPECT_EQ(g_calls, (std::vector<std::string>{"A0", "B0"}));
         EXPECT_THROW(ModuleScope({}), Error) << "the module's state is single";
         bool undone = false;

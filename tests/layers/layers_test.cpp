@@ -47,8 +47,8 @@ std::map<std::string, std::vector<std::string>> Layers() {
     for (const char* window_folder :
          {"patient", "admission", "deposit", "frontpage", "contract", "insurance"})
         layers[window_folder] = windows_below;
-    layers["package"] = With(windows_below, {"patient", "admission", "deposit", "frontpage",
-                                             "contract", "insurance"});
+    layers["package"] = With(
+        windows_below, {"patient", "admission", "deposit", "frontpage", "contract", "insurance"});
     // The host: platform and interfaces, never the module's own folders.
     layers["host/lang"] = {"platform/text"};
     layers["host/db"] = {"platform/text", "platform/memtable", "platform/db", "host/lang"};
@@ -65,7 +65,8 @@ fs::path SourceRoot() {
 }
 
 // The layer a path of the tree belongs to: the longest folder of the table it lies in.
-std::string LayerOf(const std::string& path, const std::map<std::string, std::vector<std::string>>& layers) {
+std::string LayerOf(const std::string& path,
+                    const std::map<std::string, std::vector<std::string>>& layers) {
     std::string best;
     for (const auto& [folder, _] : layers)
         if (path.starts_with(folder + "/") && folder.size() > best.size()) best = folder;
@@ -85,7 +86,8 @@ std::vector<std::string> Violations(const fs::path& root, int& files) {
     const std::regex include_line(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<std::string> found;
     files = 0;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it) {
         const std::string rel = fs::relative(it->path(), root).generic_string();
         if (it->is_directory()) {
             const std::string top = rel.substr(0, rel.find('/'));
@@ -108,7 +110,8 @@ std::vector<std::string> Violations(const fs::path& root, int& files) {
             const std::string target = m[1];
             const std::string top = target.substr(0, target.find('/'));
             const std::string target_layer = LayerOf(target, layers);
-            const bool below = std::find(allowed.begin(), allowed.end(), target_layer) != allowed.end();
+            const bool below =
+                std::find(allowed.begin(), allowed.end(), target_layer) != allowed.end();
             const bool outside = target_layer.empty() && kNotLayers.count(top) && top != target;
             if (outside || (!target_layer.empty() && target_layer != layer && !below))
                 found.push_back(rel + ":" + std::to_string(no) + " includes " + target + ", but " +
@@ -135,23 +138,28 @@ TEST(Layers, InclusionsUpwardsAndOutsideTheLayersAreFound) {
     qm::testing::TempFolder tree("qm-layers");
     const fs::path& root = tree.Path();
     Write(root / "patient/list.cpp",
-          "#include \"patient/list.h\"\n#include \"ui/TQmForm.h\"\n#include \"package/TCasePackage.h\"\n");
-    Write(root / "data/core.cpp", "#include <vector>\n#include \"frame/TQmApplication.h\"\n\n#include \"ui/MsgBox.h\"\n");
+          "#include \"patient/list.h\"\n#include \"ui/TQmForm.h\"\n#include "
+          "\"package/TCasePackage.h\"\n");
+    Write(root / "data/core.cpp",
+          "#include <vector>\n#include \"frame/TQmApplication.h\"\n\n#include \"ui/MsgBox.h\"\n");
     Write(root / "platform/db/tsql/batch.cpp", "#include \"platform/memtable/memtable.h\"\n");
-    Write(root / "host/automation/protocol.cpp", "#include \"host/db/database.h\"\n#include \"data/TCoreDM.h\"\n");
+    Write(root / "host/automation/protocol.cpp",
+          "#include \"host/db/database.h\"\n#include \"data/TCoreDM.h\"\n");
     Write(root / "frame/app.cpp", "#include \"tests/common/temp_folder.h\"\n");
     Write(root / "tests/any_test.cpp", "#include \"package/TCasePackage.h\"\n");
     Write(root / "tools/gen.cpp", "\n");
     int files = 0;
     std::vector<std::string> found = Violations(root, files);
     std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<std::string>{
-                         "data/core.cpp:4 includes ui/MsgBox.h, but data may not use ui",
-                         "frame/app.cpp:1 includes tests/common/temp_folder.h, but frame may not use tests",
-                         "host/automation/protocol.cpp:2 includes data/TCoreDM.h, but host may not use data",
-                         "patient/list.cpp:3 includes package/TCasePackage.h, but patient may not use package",
-                         "tools/gen.cpp lies in a folder that has no place among the layers",
-                     }));
+    EXPECT_EQ(
+        found,
+        (std::vector<std::string>{
+            "data/core.cpp:4 includes ui/MsgBox.h, but data may not use ui",
+            "frame/app.cpp:1 includes tests/common/temp_folder.h, but frame may not use tests",
+            "host/automation/protocol.cpp:2 includes data/TCoreDM.h, but host may not use data",
+            "patient/list.cpp:3 includes package/TCasePackage.h, but patient may not use package",
+            "tools/gen.cpp lies in a folder that has no place among the layers",
+        }));
     EXPECT_EQ(files, 5);
 }
 

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <optional>
+#include <pugixml.hpp>
 
 #include "data/TCoreDM.h"
 #include "data/TPrintPackage.h"
@@ -144,7 +143,7 @@ TEST_F(CasePackageTest, TheTwelveCommandsAreRegisteredInOrderAndDescribedAsTheMe
     // The shared objects' handlers in their order, each once however often the module starts
     // (the test's recorder last); stage 0 has made the grid toolkit's translation.
     const std::vector<LifecycleHandler> handlers{
-        QmResLifecycle,          CoreDMLifecycle,     DataPickerLifecycle, PrintPackageLifecycle,
+        QmResLifecycle,           CoreDMLifecycle,     DataPickerLifecycle, PrintPackageLifecycle,
         GridTranslationLifecycle, PrivilegesLifecycle, InvoiceLifecycle,    RecordStage};
     EXPECT_EQ(QmApplication().LifecycleHandlers(), handlers);
     StartModule(QmApplication());
@@ -165,12 +164,18 @@ TEST_F(CasePackageTest, TheTwelveCommandsAreRegisteredInOrderAndDescribedAsTheMe
         const char* form_class;
         const char* caption;
     } expected[] = {
-        {300, "TFrmQMPatient_VAA1", "病人信息管理"},   {301, "TFrmQMPatient_VAA2", "病人入院管理"},
-        {302, "TFrmQMPatient_BAQ1", "合约单位管理"},   {304, "TFrm_QMPatient_VBLYj", "病人预交款管理"},
-        {305, "Tfrm_QMPatient_VAE1New", "病人入院登记"}, {30501, "Tfrm_QMPatient_VAE1Brow", "病人入院登记"},
-        {306, "Tfrm_QMPatient_PatInfo", "病人信息"},   {307, "TfrmQMPatient_VAM1_Edit", "首页编辑"},
-        {308, "Tfrm_QMpatient_Card", "就诊发卡管理"},  {309, "TfrmQMPatient_VAA1_New", "病人信息编辑"},
-        {30502, "Tfrm_QMPatient_ModiBjz", "调整报警值"}, {30401, "Tfrm_QMpatient_VALYj_Edit", "预交款窗口"},
+        {300, "TFrmQMPatient_VAA1", "病人信息管理"},
+        {301, "TFrmQMPatient_VAA2", "病人入院管理"},
+        {302, "TFrmQMPatient_BAQ1", "合约单位管理"},
+        {304, "TFrm_QMPatient_VBLYj", "病人预交款管理"},
+        {305, "Tfrm_QMPatient_VAE1New", "病人入院登记"},
+        {30501, "Tfrm_QMPatient_VAE1Brow", "病人入院登记"},
+        {306, "Tfrm_QMPatient_PatInfo", "病人信息"},
+        {307, "TfrmQMPatient_VAM1_Edit", "首页编辑"},
+        {308, "Tfrm_QMpatient_Card", "就诊发卡管理"},
+        {309, "TfrmQMPatient_VAA1_New", "病人信息编辑"},
+        {30502, "Tfrm_QMPatient_ModiBjz", "调整报警值"},
+        {30401, "Tfrm_QMpatient_VALYj_Edit", "预交款窗口"},
     };
     std::vector<pugi::xml_node> items(root.children("Item").begin(), root.children("Item").end());
     ASSERT_EQ(items.size(), std::size(expected));
@@ -229,10 +234,10 @@ TEST_F(CasePackageTest, ExecutingAnOpenCommandAgainReactivatesItsWindowWithTheNe
     ASSERT_TRUE(doc.load_string(forms.text.c_str())) << forms.text;
     std::vector<std::string> listed;
     for (pugi::xml_node item : doc.child("FormList").children("Item"))
-        listed.push_back(std::string(item.attribute("ID").value()) + " " +
-                         item.attribute("FormClass").value() + " " + item.attribute("Caption").value() +
-                         " " + item.attribute("Visible").value() + " " +
-                         (item.attribute("Handle").as_llong() > 0 ? "handle" : "none"));
+        listed.push_back(
+            std::string(item.attribute("ID").value()) + " " + item.attribute("FormClass").value() +
+            " " + item.attribute("Caption").value() + " " + item.attribute("Visible").value() +
+            " " + (item.attribute("Handle").as_llong() > 0 ? "handle" : "none"));
     EXPECT_EQ(listed, (std::vector<std::string>{"0 TFrmQMPatient_VAA1 病人信息管理 True handle",
                                                 "1 TFrmQMPatient_BAQ1 合约单位管理 True handle"}));
 

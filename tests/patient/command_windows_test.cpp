@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 std::string FolderOfClass(const std::string& class_name) {
     const char* root = std::getenv("QM_SOURCE_DIR");
     if (!root) return {};
-    for (const char* folder : {"patient", "admission", "deposit", "frontpage", "contract", "insurance"})
+    for (const char* folder :
+         {"patient", "admission", "deposit", "frontpage", "contract", "insurance"})
         if (fs::exists(fs::path(root) / folder / (class_name + ".h"))) return folder;
     return {};
 }

@@ -135,23 +135,28 @@ TEST(PatientEndToEnd, WardNodesAndEditorRowsAndCellsAreReachedByName) {
     ASSERT_TRUE(host.Call({{"op", "click"}, {"control", "btn_OK"}})["ok"].get<bool>());
     json focused = host.Receive();
     ASSERT_TRUE(focused.value("ok", false)) << focused.dump();
-    EXPECT_TRUE(Described(host, "TFrmQMPatient_VAA1", "ctree_Dept")["attributes"].contains("focused_record"));
+    EXPECT_TRUE(Described(host, "TFrmQMPatient_VAA1", "ctree_Dept")["attributes"].contains(
+        "focused_record"));
     EXPECT_TRUE(ListShows(host, "周九")) << "the ward's patients";
 
     // The editor: rows by name, the age's number cell by field or caption, cleared and typed.
-    ASSERT_TRUE(host.Call({{"op", "focus_row"}, {"control", "PatInfo"}, {"row", 0}})["ok"].get<bool>());
+    ASSERT_TRUE(
+        host.Call({{"op", "focus_row"}, {"control", "PatInfo"}, {"row", 0}})["ok"].get<bool>());
     host.Send({{"id", "edit"}, {"op", "click"}, {"control", "Action_Edit"}});
     ASSERT_EQ(host.Receive().value("event", ""), "modal");
     const std::string editor = "TfrmQMPatient_VAA1_New";
     json moved = host.Call({{"op", "focus_row"}, {"row", "col_VAA34"}});
     ASSERT_TRUE(moved.value("moved", false)) << moved.dump();
     EXPECT_EQ(Described(host, editor, "cvg_InHos")["attributes"]["focused_row"], "col_VAA34");
-    moved = host.Call({{"op", "focus_row"}, {"control", "cvg_InHos"}, {"row", "col_Age"}, {"cell", "VAA10"}});
+    moved = host.Call(
+        {{"op", "focus_row"}, {"control", "cvg_InHos"}, {"row", "col_Age"}, {"cell", "VAA10"}});
     ASSERT_TRUE(moved.value("moved", false)) << moved.dump();
     EXPECT_EQ(Described(host, editor, "cvg_InHos")["attributes"]["focused_row"], "col_Age");
-    EXPECT_FALSE(host.Call({{"op", "focus_row"}, {"row", "col_Age"}, {"cell", "VAA99"}})["ok"].get<bool>());
+    EXPECT_FALSE(
+        host.Call({{"op", "focus_row"}, {"row", "col_Age"}, {"cell", "VAA99"}})["ok"].get<bool>());
 
-    ASSERT_TRUE(host.Call({{"op", "clear"}, {"row", "col_Age"}, {"cell", "VAA10"}})["ok"].get<bool>());
+    ASSERT_TRUE(
+        host.Call({{"op", "clear"}, {"row", "col_Age"}, {"cell", "VAA10"}})["ok"].get<bool>());
     EXPECT_EQ(Described(host, editor, "col_Age")["children"][0].value("value", ""), "");
     json typed = host.Call({{"op", "type"}, {"row", "col_Age"}, {"cell", "年龄"}, {"text", "46"}});
     ASSERT_TRUE(typed["ok"].get<bool>()) << typed.dump();
@@ -163,7 +168,8 @@ TEST(PatientEndToEnd, WardNodesAndEditorRowsAndCellsAreReachedByName) {
     EXPECT_EQ(box["window"]["message_box"]["text"], "操作成功！");
     ASSERT_TRUE(host.Call({{"op", "answer"}, {"button", "OK"}})["ok"].get<bool>());
     for (int i = 0; i < 2; ++i) EXPECT_TRUE(host.Receive().value("ok", false));
-    json stored = host.Call({{"op", "query"}, {"sql", "SELECT VAA10 FROM VAA1 WHERE VAA01 = 990001"}});
+    json stored =
+        host.Call({{"op", "query"}, {"sql", "SELECT VAA10 FROM VAA1 WHERE VAA01 = 990001"}});
     EXPECT_EQ(stored["rows"], json::parse("[[46]]")) << stored.dump();
     EXPECT_TRUE(host.Call({{"op", "quit"}})["ok"].get<bool>());
     EXPECT_EQ(host.Wait(), 0);

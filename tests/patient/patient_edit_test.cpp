@@ -334,7 +334,7 @@ TEST(PatientEditor, DisplayAndCursorModes) {
 // The host's lookup window as a person uses it: the rows of the script, the first one whose
 // texts contain the search text is chosen.
 class ScriptedPicker : public RefObject<IQMDataPicker> {
-  public:
+public:
     explicit ScriptedPicker(Connection& db) : db_(db) {}
     Status SetProperty(int32_t, const std::string&) override { return kOk; }
     Status GetScriptArgs(ComPtr<IQMParams>& args) override {
@@ -382,7 +382,7 @@ class ScriptedPicker : public RefObject<IQMDataPicker> {
     };
     std::vector<Call> calls;
 
-  private:
+private:
     Connection& db_;
     MemTable row_{"picked"};
     ComPtr<TQMParamsAdapter> script_args_ = MakeRef<TQMParamsAdapter>();
@@ -420,7 +420,6 @@ TEST(PatientEditor, PickersCopyTheChosenRow) {
                      "310012", "建设银行文三支行", "3301000011", "浙江省", "杭州市",
                      "浙江省杭州市西湖区", "普通病人"}}));
 }
-
 
 TEST(PatientEditor, Command309WithoutAPatientRegistersANewOne) {
     PatientHost host;

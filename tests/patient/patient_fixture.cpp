@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "data/TCoreDM.h"
-#include "package/module_instance.h"
 #include "host/db/database.h"
 #include "host/services/embedded_database.h"
 #include "host/services/host_application.h"
 #include "host/windows/host_windows.h"
 #include "host/windows/lookup_window.h"
+#include "package/module_instance.h"
 #include "platform/text/error.h"
 #include "platform/toolkit/grid_view.h"
 #include "tests/common/seed.h"
@@ -69,9 +69,7 @@ int32_t PatientHost::Execute(int32_t command, const std::string& text) {
     return result;
 }
 
-std::string PatientHost::LastError() {
-    return module ? module->LastError() : std::string();
-}
+std::string PatientHost::LastError() { return module ? module->LastError() : std::string(); }
 
 ui::Form& PatientHost::OpenForm(const std::string& class_name) {
     for (ui::Form* f : ui::App().Forms())

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "api/extension.h"
-#include "package/module_instance.h"
 #include "host/services/host_context.h"
 #include "host/services/host_services.h"
+#include "package/module_instance.h"
 #include "platform/db/connection.h"
 #include "platform/db/result_set.h"
 #include "platform/toolkit/test_driver.h"

@@ -228,7 +228,8 @@ TEST(PatientList, AWithdrawnPatientLeavesTheListAndCannotBeWithdrawnAgain) {
 
     // A statement that fails is reported and keeps him too.
     host.Exec(
-        "CREATE TRIGGER Locked BEFORE UPDATE ON VAA1 BEGIN SELECT RAISE(ABORT, '病人正在结算'); END");
+        "CREATE TRIGGER Locked BEFORE UPDATE ON VAA1 BEGIN SELECT RAISE(ABORT, '病人正在结算'); "
+        "END");
     host.ui.ExpectMessage("确实要停用病人[张三]的信息吗？", ui::mr::Yes);
     host.ui.ExpectMessage(
         "保存失败.病人正在结算 in statement: Update VAA1 Set VAA61 = 1, VAA76 = getdate() "

@@ -66,7 +66,7 @@ std::string WithDates(const std::string& text);
 // a message, Turn(): it checks the state the last step left and hands over the next message
 // (or none when the scenario is over). Answers come back through Answered().
 class ScenarioPlayer {
-  public:
+public:
     // Sends a message that opens no window and answers its answer.
     using Call = std::function<nlohmann::json(const nlohmann::json& message)>;
 
@@ -77,7 +77,7 @@ class ScenarioPlayer {
     nlohmann::json Turn(const Call& call);
     void Answered(const nlohmann::json& answer);
 
-  private:
+private:
     void CheckState(const ScenarioStep& step, const Call& call);
 
     const Scenario& scenario_;

@@ -22,7 +22,7 @@ namespace {
 // The host's loops take their events from the scenario: each time the host waits for a
 // message, the player checks the last step and hands over the next message.
 class ScenarioSource : public host::EventSource {
-  public:
+public:
     ScenarioSource(ScenarioPlayer& player, host::AutomationProtocol& protocol)
         : player_(player), protocol_(protocol) {}
 
@@ -33,7 +33,7 @@ class ScenarioSource : public host::EventSource {
         return Wait::Handled;
     }
 
-  private:
+private:
     ScenarioPlayer& player_;
     host::AutomationProtocol& protocol_;
 };

@@ -25,7 +25,7 @@ int32_t ReleaseLinkedModule() {
 }
 
 class Scenarios : public ::testing::TestWithParam<std::string> {
-  protected:
+protected:
     Scenario scenario = ReadScenario(std::filesystem::path(QM_SCENARIOS_DIR) / GetParam());
     TempFolder data{"qm-scenario"};
 };

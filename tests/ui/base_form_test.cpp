@@ -111,7 +111,7 @@ TEST_F(UiTest, FooterAndSizeGripFollowTheWindowsSizeAndLook) {
     TCanvas paint = dialog.Paint();
     auto gradients = paint.StepsOf(TPaintKind::Gradient);
     ASSERT_EQ(gradients.size(), 2u);
-    EXPECT_EQ(gradients[0].Area, (ui::Rect{0, 0, 300, 158}));  // background above the footer
+    EXPECT_EQ(gradients[0].Area, (ui::Rect{0, 0, 300, 158}));    // background above the footer
     EXPECT_EQ(gradients[1].Area, (ui::Rect{0, 158, 300, 200}));  // the 42-pixel footer band
     ASSERT_EQ(paint.StepsOf(TPaintKind::SizeGrip).size(), 1u);
     EXPECT_EQ(paint.StepsOf(TPaintKind::SizeGrip)[0].Area, grip);

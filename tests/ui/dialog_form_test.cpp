@@ -56,7 +56,8 @@ protected:
         record->SetParent(this);
         name_row = &record->AddEditorRow({.name = "col_VAA05", .caption = "姓名"});
         ui::Button::Add(*this, {.name = "btn_OK", .caption = "确定", .modal_result = ui::mr::Ok});
-        ui::Button::Add(*this, {.name = "btn_Cancel", .caption = "取消", .modal_result = ui::mr::Cancel});
+        ui::Button::Add(*this,
+                        {.name = "btn_Cancel", .caption = "取消", .modal_result = ui::mr::Cancel});
     }
 };
 
@@ -73,7 +74,7 @@ TEST_F(UiTest, EnterMovesLikeTabExceptInControlsTaggedMinusOne) {
     struct Case {
         const char* name;
         ui::WinControl* start;
-        ui::WinControl* judged;     // what the rule looks at
+        ui::WinControl* judged;  // what the rule looks at
         ui::WinControl* focus_after;
         int enters_kept;
     } cases[] = {
@@ -152,7 +153,8 @@ TEST_F(UiTest, OkThatValidateOkRefusesKeepsTheDialogOpen) {
 
     // Cancel does not validate.
     auto& dialog = ui::Form::Make<EntryDialog>(nullptr);
-    ui.OnModalOnce("TEntryDialog", [&](ui::Form& f) { ui.Click(ui.Find<ui::Button>(f, "btn_Cancel")); });
+    ui.OnModalOnce("TEntryDialog",
+                   [&](ui::Form& f) { ui.Click(ui.Find<ui::Button>(f, "btn_Cancel")); });
     EXPECT_EQ(dialog.ShowModal(), ui::mr::Cancel);
     EXPECT_EQ(dialog.validations, 0);
 }

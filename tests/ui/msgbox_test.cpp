@@ -1,7 +1,8 @@
+#include "ui/MsgBox.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/ui/ui_fixture.h"
-#include "ui/MsgBox.h"
 #include "ui/TMsgBoxEx.h"
 
 namespace qm {
@@ -108,9 +109,9 @@ TEST_F(MsgBoxTest, LayoutFollowsTheMessageAndTheDetail) {
     // Three lines are taller than the icon: the text starts at 15; three buttons centred.
     EXPECT_EQ(seen[2].client_height, 129);
     EXPECT_EQ(seen[2].text_top, 15);
-    EXPECT_EQ(seen[2].button_bounds,
-              (std::vector<ui::Rect>{ui::Rect::FromSize(32, 89, 75, 25), ui::Rect::FromSize(122, 89, 75, 25),
-                                     ui::Rect::FromSize(212, 89, 75, 25)}));
+    EXPECT_EQ(seen[2].button_bounds, (std::vector<ui::Rect>{ui::Rect::FromSize(32, 89, 75, 25),
+                                                            ui::Rect::FromSize(122, 89, 75, 25),
+                                                            ui::Rect::FromSize(212, 89, 75, 25)}));
 }
 
 TEST_F(MsgBoxTest, CaptionIsShownOnOneLineAndDefaultsToTheApplicationTitle) {
@@ -122,7 +123,8 @@ TEST_F(MsgBoxTest, CaptionIsShownOnOneLineAndDefaultsToTheApplicationTitle) {
 }
 
 TEST_F(MsgBoxTest, EscGivesCancelEvenWithOnlyAnOkButton) {
-    AnswerWith(ui::mr::Ok, [&](TMsgBoxEx& box) { box.DispatchKey(ui::keys::Escape, ui::shift::None); });
+    AnswerWith(ui::mr::Ok,
+               [&](TMsgBoxEx& box) { box.DispatchKey(ui::keys::Escape, ui::shift::None); });
     EXPECT_EQ(MsgBox("已保存", "提示", 0), ui::mr::Cancel);
     EXPECT_EQ(seen[0].captions, std::vector<std::string>{"确定(&O)"});
 }
@@ -145,9 +147,9 @@ TEST_F(MsgBoxTest, ReportTextIsLoggedAndCopiedWithCtrlC) {
     EXPECT_EQ(MsgBox("确定删除吗？", "提示", 36), ui::mr::Yes);
 
     const std::string line = "------------\r\n";  // as wide as the message: 72 pixels of 6
-    const std::string report = line + "提示\r\n" + line + "确定删除吗？\r\n" + line + "无详细信息\r\n" +
-                               line + "消息创建时间：2024-03-08 09:00:00\r\n" + line +
-                               "是(Y)   否(N)   \r\n" + line;
+    const std::string report = line + "提示\r\n" + line + "确定删除吗？\r\n" + line +
+                               "无详细信息\r\n" + line + "消息创建时间：2024-03-08 09:00:00\r\n" +
+                               line + "是(Y)   否(N)   \r\n" + line;
     EXPECT_EQ(copied, report);
     EXPECT_EQ(Log("对话框"), std::vector<std::string>{"7|Qm.Patient|消息窗口|" + report});
     EXPECT_EQ(ui.Platform().Beeps(), beeps + 2);  // shown, copied

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,10 +19,10 @@ const std::vector<int32_t> kToolBarIcons = {
 
 TEST_F(UiTest, AnImageListKeepsOneIndexPerNumberWhateverIsMissing) {
     AddIcon("I1116");
-    AddIcon("I1101", "");                 // a resource without images
-    AddIcon("I1102", "not an icon");      // unreadable
+    AddIcon("I1101", "");             // a resource without images
+    AddIcon("I1102", "not an icon");  // unreadable
     AddIcon("I1140");
-    AddIcon("I1013", "");                 // an empty fallback
+    AddIcon("I1013", "");  // an empty fallback
     AddIcon("I1000");
 
     struct Case {
@@ -74,9 +73,11 @@ TEST_F(UiTest, TheHostsBusyCursorReplacesTheHourGlassThroughTheWorkFolder) {
 
     TQmRes res;
     EXPECT_TRUE(res.BusyCursorLoaded());
-    EXPECT_EQ(ui.App().GetScreen().CursorImage(ui::cursors::HourGlass), res.LoadCursor("busy", true)->Data);
+    EXPECT_EQ(ui.App().GetScreen().CursorImage(ui::cursors::HourGlass),
+              res.LoadCursor("busy", true)->Data);
     EXPECT_FALSE(std::filesystem::exists(work / "Busy.ani"));
-    EXPECT_FALSE(res.LoadCursor("busy", false).has_value());  // the library has no cursors of its own
+    EXPECT_FALSE(
+        res.LoadCursor("busy", false).has_value());  // the library has no cursors of its own
     std::filesystem::remove_all(work);
 
     // A work folder that cannot be written gives no cursor.

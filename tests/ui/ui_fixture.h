@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "frame/TQmApplication.h"
-#include "platform/toolkit/test_driver.h"
 #include "frame/module_scope.h"
+#include "platform/toolkit/test_driver.h"
 #include "tests/frame/host_fixture.h"
 #include "ui/TQmForm.h"
 #include "ui/open_form_registry.h"

@@ -14,14 +14,22 @@ using tsql::Statement;
 
 FieldType FieldTypeOfValue(const Variant& v) {
     switch (v.Type()) {
-        case VarType::Integer: return FieldType::Integer;
-        case VarType::Int64: return FieldType::LargeInt;
-        case VarType::Float: return FieldType::Float;
-        case VarType::Currency: return FieldType::Currency;
-        case VarType::Boolean: return FieldType::Boolean;
-        case VarType::DateTime: return FieldType::DateTime;
-        case VarType::Bytes: return FieldType::Blob;
-        default: return FieldType::String;
+        case VarType::Integer:
+            return FieldType::Integer;
+        case VarType::Int64:
+            return FieldType::LargeInt;
+        case VarType::Float:
+            return FieldType::Float;
+        case VarType::Currency:
+            return FieldType::Currency;
+        case VarType::Boolean:
+            return FieldType::Boolean;
+        case VarType::DateTime:
+            return FieldType::DateTime;
+        case VarType::Bytes:
+            return FieldType::Blob;
+        default:
+            return FieldType::String;
     }
 }
 
@@ -78,14 +86,20 @@ private:
     void Execute(const Statement& st) {
         try {
             switch (st.kind) {
-                case Statement::Declare: Declare(st); break;
+                case Statement::Declare:
+                    Declare(st);
+                    break;
                 case Statement::Set: {
                     Variable& v = Var(st.set.name);
                     v.value = v.type.Convert(Eval(st.set.value, st));
                     break;
                 }
-                case Statement::Exec: Exec(st); break;
-                case Statement::Select: Select(st); break;
+                case Statement::Exec:
+                    Exec(st);
+                    break;
+                case Statement::Select:
+                    Select(st);
+                    break;
                 case Statement::If:
                     if (Condition(st.if_stmt.condition, st))
                         Execute(*st.if_stmt.then_branch);
@@ -93,18 +107,23 @@ private:
                         Execute(*st.if_stmt.else_branch);
                     break;
                 case Statement::Transaction:
-                    if (st.transaction.op == tsql::TransactionStmt::Begin) session_.BeginTransaction();
-                    else if (st.transaction.op == tsql::TransactionStmt::Commit) session_.CommitTransaction();
-                    else session_.RollbackTransaction();
+                    if (st.transaction.op == tsql::TransactionStmt::Begin)
+                        session_.BeginTransaction();
+                    else if (st.transaction.op == tsql::TransactionStmt::Commit)
+                        session_.CommitTransaction();
+                    else
+                        session_.RollbackTransaction();
                     break;
                 case Statement::Sql: {
-                    TextRun r = session_.RunText(st.sql.text, *this, request_.sink, sink_free_, st.source);
+                    TextRun r =
+                        session_.RunText(st.sql.text, *this, request_.sink, sink_free_, st.source);
                     if (r.sent_to_sink) sink_free_ = false;
                     outcome_.had_result = outcome_.had_result || r.had_result;
                     outcome_.rows_affected += r.changes;
                     break;
                 }
-                case Statement::Option: break;
+                case Statement::Option:
+                    break;
             }
         } catch (const DbError&) {
             throw;
@@ -123,7 +142,8 @@ private:
     Variant ParamValue(std::string_view name) {
         Param* p = request_.params ? request_.params->Find(name) : nullptr;
         if (!p) throw Error("Parameter '" + std::string(name) + "' not found", "EDatabaseError");
-        if (p->Direction() == ParamDirection::Output || p->Direction() == ParamDirection::ReturnValue)
+        if (p->Direction() == ParamDirection::Output ||
+            p->Direction() == ParamDirection::ReturnValue)
             return Variant();
         return p->BoundValue();
     }
@@ -143,23 +163,30 @@ private:
 
     Variant Eval(const Expr& e, const Statement& st) {
         switch (e.kind) {
-            case Expr::Literal: return e.value;
-            case Expr::Variable: return Var(e.name).value;
-            case Expr::Param: return ParamValue(e.name);
-            case Expr::TranCount: return Variant(session_.TranCount());
-            case Expr::GetDate: return Variant(EngineNow());
+            case Expr::Literal:
+                return e.value;
+            case Expr::Variable:
+                return Var(e.name).value;
+            case Expr::Param:
+                return ParamValue(e.name);
+            case Expr::TranCount:
+                return Variant(session_.TranCount());
+            case Expr::GetDate:
+                return Variant(EngineNow());
             case Expr::IsNull: {
                 Variant a = Eval(e.args[0], st);
                 return a.IsNull() ? Eval(e.args[1], st) : a;
             }
             case Expr::Compare:
-            case Expr::IsNullTest: return Variant(Condition(e, st));
+            case Expr::IsNullTest:
+                return Variant(Condition(e, st));
             case Expr::Sql: {
                 FirstValueSink sink;
                 session_.RunText("SELECT " + e.sql, *this, &sink, true, st.source);
                 return sink.value;
             }
-            case Expr::Default: break;
+            case Expr::Default:
+                break;
         }
         ThrowStatementError("DEFAULT is allowed only as a procedure argument: " + st.source);
     }
@@ -235,7 +262,8 @@ private:
             } else if (e.kind == Expr::TranCount) {
                 c.type = FieldType::Integer;
             } else if (const Param* p = e.kind == Expr::Param && request_.params
-                                            ? request_.params->Find(e.name) : nullptr;
+                                            ? request_.params->Find(e.name)
+                                            : nullptr;
                        p && p->DataType() != ParamType::Unknown) {
                 c.type = FieldTypeOfParam(p->DataType());
             } else {

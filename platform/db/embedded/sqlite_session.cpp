@@ -92,12 +92,18 @@ std::vector<ColumnInfo> Columns(sqlite3* db, sqlite3_stmt* stmt, bool has_row) {
                 switch (sqlite3_column_type(stmt, i)) {
                     case SQLITE_INTEGER: {
                         int64_t v = sqlite3_column_int64(stmt, i);
-                        c.type = v >= INT32_MIN && v <= INT32_MAX ? FieldType::Integer : FieldType::LargeInt;
+                        c.type = v >= INT32_MIN && v <= INT32_MAX ? FieldType::Integer
+                                                                  : FieldType::LargeInt;
                         break;
                     }
-                    case SQLITE_FLOAT: c.type = FieldType::Float; break;
-                    case SQLITE_BLOB: c.type = FieldType::Blob; break;
-                    default: break;
+                    case SQLITE_FLOAT:
+                        c.type = FieldType::Float;
+                        break;
+                    case SQLITE_BLOB:
+                        c.type = FieldType::Blob;
+                        break;
+                    default:
+                        break;
                 }
             }
         }
@@ -122,10 +128,18 @@ std::vector<ColumnInfo> Columns(sqlite3* db, sqlite3_stmt* stmt, bool has_row) {
 
 void BindValue(sqlite3_stmt* stmt, int index, const Variant& v) {
     switch (v.Type()) {
-        case VarType::Null: sqlite3_bind_null(stmt, index); break;
-        case VarType::Integer: sqlite3_bind_int64(stmt, index, v.Get<int32_t>()); break;
-        case VarType::Int64: sqlite3_bind_int64(stmt, index, v.Get<int64_t>()); break;
-        case VarType::Float: sqlite3_bind_double(stmt, index, v.Get<double>()); break;
+        case VarType::Null:
+            sqlite3_bind_null(stmt, index);
+            break;
+        case VarType::Integer:
+            sqlite3_bind_int64(stmt, index, v.Get<int32_t>());
+            break;
+        case VarType::Int64:
+            sqlite3_bind_int64(stmt, index, v.Get<int64_t>());
+            break;
+        case VarType::Float:
+            sqlite3_bind_double(stmt, index, v.Get<double>());
+            break;
         case VarType::Currency: {
             Currency c = v.Get<Currency>();
             if (c.Scaled() % Currency::kScale == 0)
@@ -134,7 +148,9 @@ void BindValue(sqlite3_stmt* stmt, int index, const Variant& v) {
                 sqlite3_bind_double(stmt, index, c.ToDouble());
             break;
         }
-        case VarType::Boolean: sqlite3_bind_int(stmt, index, v.Get<bool>() ? 1 : 0); break;
+        case VarType::Boolean:
+            sqlite3_bind_int(stmt, index, v.Get<bool>() ? 1 : 0);
+            break;
         case VarType::Text: {
             const std::string& s = v.Get<std::string>();
             sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
@@ -160,27 +176,40 @@ bool FieldTypeOfDeclaration(std::string_view declared, FieldType& type, int& siz
     if (paren != std::string::npos) {
         int64_t n = 0;
         size_t end = d.find_first_of(",)", paren);
-        if (TryParseInteger(std::string_view(d).substr(paren + 1, end - paren - 1), n)) size = static_cast<int>(n);
+        if (TryParseInteger(std::string_view(d).substr(paren + 1, end - paren - 1), n))
+            size = static_cast<int>(n);
         d = std::string(Trim(std::string_view(d).substr(0, paren)));
     }
     auto has = [&](std::string_view part) { return d.find(part) != std::string::npos; };
     int text_size = size;
     size = 0;
-    if (d == "BIGINT") type = FieldType::LargeInt;
-    else if (d == "SMALLINT" || d == "TINYINT") type = FieldType::SmallInt;
-    else if (has("INT")) type = FieldType::Integer;
-    else if (d == "TEXT" || d == "NTEXT" || d == "CLOB" || d == "XML") type = FieldType::Memo;
+    if (d == "BIGINT")
+        type = FieldType::LargeInt;
+    else if (d == "SMALLINT" || d == "TINYINT")
+        type = FieldType::SmallInt;
+    else if (has("INT"))
+        type = FieldType::Integer;
+    else if (d == "TEXT" || d == "NTEXT" || d == "CLOB" || d == "XML")
+        type = FieldType::Memo;
     else if (has("CHAR")) {
         type = FieldType::String;
         size = text_size;
-    } else if (d == "DATE") type = FieldType::Date;
-    else if (d == "TIME") type = FieldType::Time;
-    else if (has("DATE") || d == "TIMESTAMP") type = FieldType::DateTime;
-    else if (has("MONEY") || d == "DECIMAL" || d == "NUMERIC" || d == "DEC") type = FieldType::Currency;
-    else if (d == "FLOAT" || d == "REAL" || has("DOUBLE")) type = FieldType::Float;
-    else if (d == "BIT" || d == "BOOLEAN" || d == "BOOL") type = FieldType::Boolean;
-    else if (d == "BLOB" || d == "IMAGE" || has("BINARY")) type = FieldType::Blob;
-    else return false;
+    } else if (d == "DATE")
+        type = FieldType::Date;
+    else if (d == "TIME")
+        type = FieldType::Time;
+    else if (has("DATE") || d == "TIMESTAMP")
+        type = FieldType::DateTime;
+    else if (has("MONEY") || d == "DECIMAL" || d == "NUMERIC" || d == "DEC")
+        type = FieldType::Currency;
+    else if (d == "FLOAT" || d == "REAL" || has("DOUBLE"))
+        type = FieldType::Float;
+    else if (d == "BIT" || d == "BOOLEAN" || d == "BOOL")
+        type = FieldType::Boolean;
+    else if (d == "BLOB" || d == "IMAGE" || has("BINARY"))
+        type = FieldType::Blob;
+    else
+        return false;
     return true;
 }
 
@@ -224,7 +253,8 @@ SqliteSession::~SqliteSession() {
 
 // A read-only session opens no further database: an attached file could be any the process can
 // read, and a copy made with VACUUM INTO could be written anywhere.
-int SqliteSession::Authorize(void*, int action, const char*, const char*, const char*, const char*) {
+int SqliteSession::Authorize(void*, int action, const char*, const char*, const char*,
+                             const char*) {
     return action == SQLITE_ATTACH ? SQLITE_DENY : SQLITE_OK;
 }
 
@@ -263,7 +293,8 @@ void SqliteSession::Fail(int rc, std::string_view statement) {
                       "Query timeout expired: the database is locked by another connection");
     if (IsLostCode(rc)) {
         lost_ = true;
-        throw DbError(kDbErrorConnectionLost, kEmbeddedSource, "Communication link failure: " + msg);
+        throw DbError(kDbErrorConnectionLost, kEmbeddedSource,
+                      "Communication link failure: " + msg);
     }
     std::string text = msg;
     if (!statement.empty()) text += " in statement: " + std::string(statement);
@@ -325,8 +356,10 @@ TextRun SqliteSession::RunText(std::string_view text, Binder& binder, RowSink* s
             std::string_view key;
             bool single;
             ~Guard() {
-                if (single) s->Release(st, key);
-                else sqlite3_finalize(st);
+                if (single)
+                    s->Release(st, key);
+                else
+                    sqlite3_finalize(st);
             }
         } guard{this, stmt, whole, Trim(text).empty()};
         std::string_view name_for_errors = statement.empty() ? sql : statement;
@@ -347,8 +380,8 @@ TextRun SqliteSession::RunText(std::string_view text, Binder& binder, RowSink* s
             } catch (const DbError&) {
                 throw;
             } catch (const Error& e) {
-                ThrowStatementError(e.Message() + " (parameter " + name + ") in statement: " +
-                                    std::string(name_for_errors));
+                ThrowStatementError(e.Message() + " (parameter " + name +
+                                    ") in statement: " + std::string(name_for_errors));
             }
             BindValue(stmt, i, value);
         }
@@ -417,14 +450,16 @@ void SqliteSession::BeginTransaction() {
 void SqliteSession::CommitTransaction() {
     Sync();
     if (explicit_ == 0)
-        ThrowStatementError("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+        ThrowStatementError(
+            "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
     if (--explicit_ == 0 && scopes_.empty()) Exec("COMMIT");
 }
 
 void SqliteSession::RollbackTransaction() {
     Sync();
     if (sqlite3_get_autocommit(db_))
-        ThrowStatementError("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+        ThrowStatementError(
+            "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
     ExecUnbounded("ROLLBACK");
     explicit_ = 0;
 }
@@ -475,7 +510,8 @@ std::vector<std::string> SqliteSession::PrimaryKey(const std::string& table) {
     std::vector<std::pair<int, std::string>> keys;
     sqlite3_stmt* stmt = nullptr;
     std::string sql = "SELECT name, pk FROM pragma_table_info(?) WHERE pk > 0";
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) Fail(sqlite3_errcode(db_), sql);
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        Fail(sqlite3_errcode(db_), sql);
     sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
     while (sqlite3_step(stmt) == SQLITE_ROW)
         keys.emplace_back(sqlite3_column_int(stmt, 1),

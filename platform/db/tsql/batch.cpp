@@ -19,21 +19,35 @@ TypeSpec TypeFromName(std::string_view name, int size, int scale, bool size_give
         int default_size;
     };
     static constexpr Entry kTypes[] = {
-        {"int", ParamType::Integer, 0},         {"integer", ParamType::Integer, 0},
-        {"bigint", ParamType::LargeInt, 0},     {"smallint", ParamType::SmallInt, 0},
-        {"tinyint", ParamType::SmallInt, 0},    {"bit", ParamType::Boolean, 0},
-        {"varchar", ParamType::String, 1},      {"char", ParamType::String, 1},
-        {"nvarchar", ParamType::WideString, 1}, {"nchar", ParamType::WideString, 1},
-        {"text", ParamType::Memo, 0},           {"ntext", ParamType::WideMemo, 0},
-        {"xml", ParamType::WideMemo, 0},        {"sysname", ParamType::WideString, 128},
+        {"int", ParamType::Integer, 0},
+        {"integer", ParamType::Integer, 0},
+        {"bigint", ParamType::LargeInt, 0},
+        {"smallint", ParamType::SmallInt, 0},
+        {"tinyint", ParamType::SmallInt, 0},
+        {"bit", ParamType::Boolean, 0},
+        {"varchar", ParamType::String, 1},
+        {"char", ParamType::String, 1},
+        {"nvarchar", ParamType::WideString, 1},
+        {"nchar", ParamType::WideString, 1},
+        {"text", ParamType::Memo, 0},
+        {"ntext", ParamType::WideMemo, 0},
+        {"xml", ParamType::WideMemo, 0},
+        {"sysname", ParamType::WideString, 128},
         {"uniqueidentifier", ParamType::String, 36},
-        {"money", ParamType::Currency, 0},      {"smallmoney", ParamType::Currency, 0},
-        {"decimal", ParamType::BCD, 0},         {"numeric", ParamType::BCD, 0},
-        {"dec", ParamType::BCD, 0},             {"float", ParamType::Float, 0},
-        {"real", ParamType::Float, 0},          {"datetime", ParamType::DateTime, 0},
-        {"smalldatetime", ParamType::DateTime, 0}, {"datetime2", ParamType::DateTime, 0},
-        {"date", ParamType::Date, 0},           {"time", ParamType::Time, 0},
-        {"varbinary", ParamType::Bytes, 0},     {"binary", ParamType::Bytes, 0},
+        {"money", ParamType::Currency, 0},
+        {"smallmoney", ParamType::Currency, 0},
+        {"decimal", ParamType::BCD, 0},
+        {"numeric", ParamType::BCD, 0},
+        {"dec", ParamType::BCD, 0},
+        {"float", ParamType::Float, 0},
+        {"real", ParamType::Float, 0},
+        {"datetime", ParamType::DateTime, 0},
+        {"smalldatetime", ParamType::DateTime, 0},
+        {"datetime2", ParamType::DateTime, 0},
+        {"date", ParamType::Date, 0},
+        {"time", ParamType::Time, 0},
+        {"varbinary", ParamType::Bytes, 0},
+        {"binary", ParamType::Bytes, 0},
         {"image", ParamType::Blob, 0},
     };
     for (const Entry& e : kTypes) {
@@ -45,7 +59,8 @@ TypeSpec TypeFromName(std::string_view name, int size, int scale, bool size_give
         t.scale = e.type == ParamType::BCD ? scale : 0;
         return t;
     }
-    ThrowStatementError("Column, parameter, or variable: Cannot find data type " + std::string(name) + ".");
+    ThrowStatementError("Column, parameter, or variable: Cannot find data type " +
+                        std::string(name) + ".");
 }
 
 Variant TypeSpec::Convert(const Variant& value) const {
@@ -111,9 +126,10 @@ private:
     }
 
     [[noreturn]] void SyntaxError(size_t k, size_t stmt_start) const {
-        std::string near = AtEnd(k) ? std::string("end of batch") : "'" + std::string(Text(k)) + "'";
-        ThrowStatementError("Incorrect syntax near " + near + " in statement: " +
-                            Source(stmt_start, SqlEnd(stmt_start)));
+        std::string near =
+            AtEnd(k) ? std::string("end of batch") : "'" + std::string(Text(k)) + "'";
+        ThrowStatementError("Incorrect syntax near " + near +
+                            " in statement: " + Source(stmt_start, SqlEnd(stmt_start)));
     }
 
     // ---- Statement boundaries. A statement ends at ";", at the end of the batch, or where the
@@ -166,9 +182,10 @@ private:
     bool EndsHere(size_t k, size_t stmt_start) const {
         if (IsBoundary(k, stmt_start)) return true;
         return Kind(k) == TokenKind::Word &&
-               !AnyWord(k, {"AND", "OR", "NOT", "IS", "IN", "LIKE", "BETWEEN", "COLLATE", "AS",
-                            "FROM", "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "EXCEPT",
-                            "INTERSECT", "INTO", "LIMIT", "THEN", "WHEN", "END"});
+               !AnyWord(k, {"AND",     "OR",      "NOT",   "IS",     "IN",        "LIKE",
+                            "BETWEEN", "COLLATE", "AS",    "FROM",   "WHERE",     "GROUP",
+                            "ORDER",   "HAVING",  "UNION", "EXCEPT", "INTERSECT", "INTO",
+                            "LIMIT",   "THEN",    "WHEN",  "END"});
     }
 
     // Engine text of tokens [from, to): Isnull( becomes ifnull(, N'..' a plain literal,
@@ -211,7 +228,8 @@ private:
                 std::string_view text = Text(k);
                 int64_t iv;
                 double dv;
-                if (text.find_first_of(".eE") == std::string_view::npos && TryParseInteger(text, iv))
+                if (text.find_first_of(".eE") == std::string_view::npos &&
+                    TryParseInteger(text, iv))
                     e.value = iv >= INT32_MIN && iv <= INT32_MAX ? Variant(static_cast<int32_t>(iv))
                                                                  : Variant(iv);
                 else if (TryParseFloat(text, dv))
@@ -274,9 +292,12 @@ private:
                     size_t j = k + 1;
                     auto v = SimpleExpr(j);
                     if (!v) return std::nullopt;
-                    if (v->value.Type() == VarType::Integer) v->value = -v->value.Get<int32_t>();
-                    else if (v->value.Type() == VarType::Int64) v->value = -v->value.Get<int64_t>();
-                    else v->value = -v->value.AsFloat();
+                    if (v->value.Type() == VarType::Integer)
+                        v->value = -v->value.Get<int32_t>();
+                    else if (v->value.Type() == VarType::Int64)
+                        v->value = -v->value.Get<int64_t>();
+                    else
+                        v->value = -v->value.AsFloat();
                     k = j;
                     return v;
                 }
@@ -336,7 +357,8 @@ private:
             SkipTransactionName();
         } else if (AnyWord(i_, {"COMMIT", "ROLLBACK"})) {
             st.kind = Statement::Transaction;
-            st.transaction.op = Word(i_, "COMMIT") ? TransactionStmt::Commit : TransactionStmt::Rollback;
+            st.transaction.op =
+                Word(i_, "COMMIT") ? TransactionStmt::Commit : TransactionStmt::Rollback;
             ++i_;
             if (AnyWord(i_, {"TRAN", "TRANSACTION", "WORK"})) ++i_;
             SkipTransactionName();
@@ -429,9 +451,11 @@ private:
             st.exec.result_variable = std::string(Text(i_));
             i_ += 2;
         }
-        if (Kind(i_) != TokenKind::Word && Kind(i_) != TokenKind::QuotedName) SyntaxError(i_, start);
+        if (Kind(i_) != TokenKind::Word && Kind(i_) != TokenKind::QuotedName)
+            SyntaxError(i_, start);
         std::string name(NameOf(Tok(i_++), s_));
-        while (Sym(i_, ".") && (Kind(i_ + 1) == TokenKind::Word || Kind(i_ + 1) == TokenKind::QuotedName)) {
+        while (Sym(i_, ".") &&
+               (Kind(i_ + 1) == TokenKind::Word || Kind(i_ + 1) == TokenKind::QuotedName)) {
             name += ".";
             name += NameOf(Tok(i_ + 1), s_);
             i_ += 2;
@@ -452,8 +476,10 @@ private:
             arg.value = std::move(*value);
             if (AnyWord(i_, {"OUT", "OUTPUT"})) {
                 if (arg.value.kind != Expr::Variable && arg.value.kind != Expr::Param)
-                    ThrowStatementError("Cannot use the OUTPUT option when passing a constant to a "
-                                        "stored procedure: " + Source(start, SqlEnd(start)));
+                    ThrowStatementError(
+                        "Cannot use the OUTPUT option when passing a constant to a "
+                        "stored procedure: " +
+                        Source(start, SqlEnd(start)));
                 arg.output = true;
                 ++i_;
             }

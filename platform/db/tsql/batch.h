@@ -25,16 +25,16 @@ struct TypeSpec {
 
 struct Expr {
     enum Kind : uint8_t {
-        Literal,    // value
-        Variable,   // name ("@x")
-        Param,      // name ("x" of ":x")
-        TranCount,  // @@TRANCOUNT
-        GetDate,    // getdate()
-        IsNull,     // Isnull(args[0], args[1])
-        Compare,    // args[0] op args[1], op in name
-        IsNullTest, // args[0] IS [NOT] NULL (value: true for NOT)
-        Default,    // DEFAULT as a procedure argument
-        Sql,        // any other expression, evaluated by the engine: sql
+        Literal,     // value
+        Variable,    // name ("@x")
+        Param,       // name ("x" of ":x")
+        TranCount,   // @@TRANCOUNT
+        GetDate,     // getdate()
+        IsNull,      // Isnull(args[0], args[1])
+        Compare,     // args[0] op args[1], op in name
+        IsNullTest,  // args[0] IS [NOT] NULL (value: true for NOT)
+        Default,     // DEFAULT as a procedure argument
+        Sql,         // any other expression, evaluated by the engine: sql
     };
     Kind kind = Literal;
     Variant value;

@@ -93,7 +93,9 @@ std::vector<Token> Tokenize(std::string_view s) {
                    NameStart(static_cast<unsigned char>(s[i + 1]))) {
             // Parameter names are letters, digits and "_", as the parameter parser reads them.
             size_t start = i++;
-            while (i < n && (NameStart(static_cast<unsigned char>(s[i])) || Digit(s[i])) && s[i] != '#') ++i;
+            while (i < n && (NameStart(static_cast<unsigned char>(s[i])) || Digit(s[i])) &&
+                   s[i] != '#')
+                ++i;
             push(TokenKind::Param, start, i);
         } else if (Digit(static_cast<char>(c)) || (c == '.' && i + 1 < n && Digit(s[i + 1]))) {
             size_t start = i;
@@ -116,7 +118,8 @@ std::vector<Token> Tokenize(std::string_view s) {
             while (i < n && NameChar(static_cast<unsigned char>(s[i]))) ++i;
             push(TokenKind::Word, start, i);
         } else {
-            static constexpr std::string_view kPairs[] = {"<=", ">=", "<>", "!=", "!<", "!>", "||", "::"};
+            static constexpr std::string_view kPairs[] = {
+                "<=", ">=", "<>", "!=", "!<", "!>", "||", "::"};
             size_t len = 1;
             for (std::string_view p : kPairs)
                 if (s.substr(i, 2) == p) len = 2;
@@ -138,9 +141,12 @@ std::string StringValue(const Token& token, std::string_view batch) {
 std::string_view NameOf(const Token& token, std::string_view batch) {
     std::string_view t = token.Text(batch);
     switch (token.kind) {
-        case TokenKind::Param: return t.substr(1);
-        case TokenKind::QuotedName: return t.substr(1, t.size() - 2);
-        default: return t;
+        case TokenKind::Param:
+            return t.substr(1);
+        case TokenKind::QuotedName:
+            return t.substr(1, t.size() - 2);
+        default:
+            return t;
     }
 }
 

@@ -16,9 +16,9 @@ enum class TokenKind : uint8_t {
     SystemVariable,  // @@name
     Param,           // :name
     Number,
-    String,          // 'text' or N'text'
-    QuotedName,      // "name" or [name]
-    Symbol,          // punctuation and operators: ( ) , ; = < > <= >= <> != + - * / . ::
+    String,      // 'text' or N'text'
+    QuotedName,  // "name" or [name]
+    Symbol,      // punctuation and operators: ( ) , ; = < > <= >= <> != + - * / . ::
     End,
 };
 

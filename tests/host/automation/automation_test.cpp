@@ -1,18 +1,18 @@
 // The automation protocol inside the host's loops: host windows shown modally are answered by
 // the messages that arrive while they are open.
 
+#include "host/automation/automation.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
-#include "host/automation/automation.h"
 #include "host/automation/console_commands.h"
 #include "host/automation/operations.h"
 #include "host/windows/host_windows.h"
@@ -66,8 +66,9 @@ protected:
         const char* names[] = {"张三", "李四", "王五"};
         view->SetUnboundRecordCount(3);
         for (int i = 0; i < 3; ++i) view->SetUnboundValue(i, name, Variant(names[i]));
-        ui::Button::Add(*this, {.name = "btn_OK", .caption = "确定", .modal_result = ui::mr::Ok,
-                                .is_default = true});
+        ui::Button::Add(
+            *this,
+            {.name = "btn_OK", .caption = "确定", .modal_result = ui::mr::Ok, .is_default = true});
     }
 };
 
@@ -75,8 +76,8 @@ protected:
 class CodeDialog : public ui::Form {
 public:
     using Form::Form;
-    std::vector<int> clicked;  // buttons clicked, by index
-    bool code_focused = false; // the coded field had the focus when its button was clicked
+    std::vector<int> clicked;   // buttons clicked, by index
+    bool code_focused = false;  // the coded field had the focus when its button was clicked
 
 protected:
     void LoadDesign() override {
@@ -175,7 +176,8 @@ TEST_F(AutomationTest, RowsAreFocusedAndPickedInALookupList) {
                       {{"op", "pick"}, {"row", 2}}};
     EXPECT_EQ(list.ShowModal(), ui::mr::Ok);
     ASSERT_EQ(source.answers.size(), 5u);
-    for (size_t i : {0u, 1u, 3u, 4u}) EXPECT_TRUE(source.answers[i]["ok"].get<bool>()) << source.answers[i].dump();
+    for (size_t i : {0u, 1u, 3u, 4u})
+        EXPECT_TRUE(source.answers[i]["ok"].get<bool>()) << source.answers[i].dump();
     EXPECT_FALSE(source.answers[2]["ok"].get<bool>());
 
     // The list as a client reads it: rows of cell texts and the focused row.
@@ -224,7 +226,9 @@ TEST_F(AutomationTest, TheQueryOpReadsTheDatabaseAndNothingElse) {
         o.Open();
         o.Execute("CREATE TABLE Secrets (Text TEXT)");
     }
-    auto scripts = [&] { return session.ReadOnlyQuery("SELECT count(*) FROM Core_Scripts").rows[0][0]; };
+    auto scripts = [&] {
+        return session.ReadOnlyQuery("SELECT count(*) FROM Core_Scripts").rows[0][0];
+    };
     const Variant before = scripts();
     ASSERT_GT(before.AsInteger(), 0);
     const std::string hostile[] = {
@@ -243,16 +247,19 @@ TEST_F(AutomationTest, TheQueryOpReadsTheDatabaseAndNothingElse) {
     EXPECT_NE(session.ReadOnlyQuery("PRAGMA user_version").rows[0][0].AsInteger(), 99);
     EXPECT_FALSE(fs::exists(copy));
 
-    json read = protocol.Handle({{"op", "query"}, {"sql", "SELECT count(*) AS n FROM Core_Scripts"}});
+    json read =
+        protocol.Handle({{"op", "query"}, {"sql", "SELECT count(*) AS n FROM Core_Scripts"}});
     ASSERT_TRUE(read["ok"].get<bool>()) << read.dump();
     EXPECT_EQ(read["rows"][0][0], before.AsInteger());
 }
 
 TEST(ConsoleTextTest, RowsWithTextThatIsNoUtf8ArePrintedInsteadOfEndingTheHost) {
     // A name stored in another code page reaches a grid's rows byte for byte.
-    json answer = {{"ok", true},
-                   {"windows", json::array({{{"class", "TFrmList"},
-                                             {"rows", json::array({json::array({1, "\xd5\xc5\xc8\xfd"})})}}})}};
+    json answer = {
+        {"ok", true},
+        {"windows",
+         json::array({{{"class", "TFrmList"},
+                       {"rows", json::array({json::array({1, "\xd5\xc5\xc8\xfd"})})}}})}};
     std::string text;
     ASSERT_NO_THROW(text = ConsoleText(answer));
     EXPECT_NE(text.find("(TFrmList)"), std::string::npos) << text;
@@ -279,17 +286,23 @@ TEST(OperationTableTest, TheDocumentListsEveryOperationOfTheTableInItsOrder) {
 TEST(ConsoleCommandsTest, ShortFormsNameRowsCellsNodesAndPages) {
     const std::pair<const char*, const char*> cases[] = {
         {"row PatInfo 2", R"({"op":"focus_row","control":"PatInfo","row":2})"},
-        {"row cvg_InHos col_Age VAA10", R"({"op":"focus_row","control":"cvg_InHos","row":"col_Age","cell":"VAA10"})"},
-        {"row cvg_InHos col_Age 1", R"({"op":"focus_row","control":"cvg_InHos","row":"col_Age","cell":1})"},
+        {"row cvg_InHos col_Age VAA10",
+         R"({"op":"focus_row","control":"cvg_InHos","row":"col_Age","cell":"VAA10"})"},
+        {"row cvg_InHos col_Age 1",
+         R"({"op":"focus_row","control":"cvg_InHos","row":"col_Age","cell":1})"},
         {"clear col_VAA05", R"({"op":"clear","control":"col_VAA05"})"},
         {"clear col_Age 0", R"({"op":"clear","control":"col_Age","cell":0})"},
         {"expand ctree_Dept 3", R"({"op":"expand","control":"ctree_Dept","record":3,"row":3})"},
-        {"collapse ctree_Dept 内科", R"({"op":"collapse","control":"ctree_Dept","node":"内科","row":"内科"})"},
-        {"node ctree_Dept 内科", R"({"op":"focus_node","control":"ctree_Dept","node":"内科","row":"内科"})"},
+        {"collapse ctree_Dept 内科",
+         R"({"op":"collapse","control":"ctree_Dept","node":"内科","row":"内科"})"},
+        {"node ctree_Dept 内科",
+         R"({"op":"focus_node","control":"ctree_Dept","node":"内科","row":"内科"})"},
         {"page pc_Main 1", R"({"op":"select_page","control":"pc_Main","page":1})"},
-        {"page pc_Main ts_Second", R"({"op":"select_page","control":"pc_Main","page":"ts_Second"})"},
+        {"page pc_Main ts_Second",
+         R"({"op":"select_page","control":"pc_Main","page":"ts_Second"})"},
     };
-    for (const auto& [line, message] : cases) EXPECT_EQ(ConsoleMessage(line), json::parse(message)) << line;
+    for (const auto& [line, message] : cases)
+        EXPECT_EQ(ConsoleMessage(line), json::parse(message)) << line;
     EXPECT_THROW(ConsoleMessage("node ctree_Dept"), Error);
 }
 

@@ -1,5 +1,7 @@
 // The host database file: created from the schema, upgraded in place, foreign files refused.
 
+#include "host/db/database.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/db/database.h"
 #include "platform/db/query.h"
 #include "platform/text/format.h"
 
@@ -43,9 +44,14 @@ TEST_F(HostDatabaseTest, ANewFileGetsTheSchemaScriptsAndDemoDataWhenAsked) {
     EXPECT_GE(LatestSchemaVersion(), 2);
     for (const char* table : {"Core_SequenceObjects", "Core_Sequences", "Core_UserParameters",
                               "Core_HostParameters", "Core_Scripts"})
-        EXPECT_EQ(Count(*db, std::string("SELECT count(*) FROM sqlite_master WHERE name = '") + table + "'"), 1)
+        EXPECT_EQ(Count(*db, std::string("SELECT count(*) FROM sqlite_master WHERE name = '") +
+                                 table + "'"),
+                  1)
             << table;
-    EXPECT_EQ(Count(*db, "SELECT Value FROM Core_HostParameters WHERE ProgramID = 104004 AND ParamNo = 109"), 6);
+    EXPECT_EQ(
+        Count(*db,
+              "SELECT Value FROM Core_HostParameters WHERE ProgramID = 104004 AND ParamNo = 109"),
+        6);
     EXPECT_EQ(Count(*db, "SELECT count(*) FROM Core_UserParameters WHERE ParamNo = 110"), 1);
     EXPECT_EQ(db->Select("PRAGMA journal_mode").rows[0][0], Variant("wal"));
 
@@ -82,8 +88,9 @@ TEST_F(HostDatabaseTest, AnOlderFileIsUpgradedInPlaceKeepingItsRows) {
     EXPECT_EQ(Count(*db, "SELECT Value FROM Core_Sequences WHERE ID = 5"), 42);
     EXPECT_EQ(Count(*db, "SELECT count(*) FROM Core_HostParameters"), 4);  // migration 2 ran
     EXPECT_EQ(Count(*db, "SELECT count(*) FROM Core_SchemaVersion"), LatestSchemaVersion());
-    EXPECT_NE(ScriptText(*db, 1052), std::optional<std::string>("stale text"));  // refreshed from its file
-    EXPECT_EQ(ScriptText(*db, 7), std::optional<std::string>("site script"));    // others kept
+    EXPECT_NE(ScriptText(*db, 1052),
+              std::optional<std::string>("stale text"));  // refreshed from its file
+    EXPECT_EQ(ScriptText(*db, 7), std::optional<std::string>("site script"));  // others kept
     db.reset();
 
     // Opening again changes nothing more.
@@ -98,7 +105,8 @@ TEST_F(HostDatabaseTest, FilesThatAreNotOursAreRefusedAndLeftUntouched) {
         const char* message;
     };
     const Case cases[] = {
-        {"text file", [](const std::string& p) { std::ofstream(p) << "patient list, not a database\n"; },
+        {"text file",
+         [](const std::string& p) { std::ofstream(p) << "patient list, not a database\n"; },
          "不是本系统的数据库"},
         {"another application's database",
          [](const std::string& p) {
@@ -111,7 +119,8 @@ TEST_F(HostDatabaseTest, FilesThatAreNotOursAreRefusedAndLeftUntouched) {
         {"a newer version of ours",
          [](const std::string& p) {
              auto c = OpenHostDatabase(p);
-             c->Execute("INSERT INTO Core_SchemaVersion (Version, Name) VALUES (9999, 'from the future')");
+             c->Execute(
+                 "INSERT INTO Core_SchemaVersion (Version, Name) VALUES (9999, 'from the future')");
          },
          "高于本程序支持的版本"},
     };

@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 
 int NewID(Connection& db, const char* object, const char* column) {
     Query q(&db);
-    q.SetSQL("declare @Value int\r\nexec Core_NewID :ObjectName, :ColName, @Value out\r\nselect @Value Value\r\n");
+    q.SetSQL(
+        "declare @Value int\r\nexec Core_NewID :ObjectName, :ColName, @Value out\r\nselect @Value "
+        "Value\r\n");
     q.ParamByName("ObjectName").SetValue(object);
     q.ParamByName("ColName").SetValue(column);
     q.Open();
@@ -28,7 +30,9 @@ int NewID(Connection& db, const char* object, const char* column) {
 
 int NextValue(Connection& db, int id) {
     Query q(&db);
-    q.SetSQL("declare @Value int\r\nExec Core_Sequences_NextVal :ID, @Value out\r\nselect @Value Value\r\n");
+    q.SetSQL(
+        "declare @Value int\r\nExec Core_Sequences_NextVal :ID, @Value out\r\nselect @Value "
+        "Value\r\n");
     q.ParamByName("ID").SetValue(id);
     q.Open();
     return q.FieldByName("Value").AsInteger();
@@ -43,20 +47,23 @@ TEST(HostProcedures, NewKeysContinueAfterTheTableAndSequencesStartFromItsMaximum
 
     EXPECT_EQ(NewID(db, "vbn1", "vbn01"), 13);  // names in any case
     EXPECT_EQ(NewID(db, "VBN1", "VBN01"), 14);
-    EXPECT_EQ(NewID(db, "NoTable", "ID"), 1);   // no such table: keys start at 1
+    EXPECT_EQ(NewID(db, "NoTable", "ID"), 1);  // no such table: keys start at 1
 
     // The first value of a new sequence, step by step as the module asks for it.
     Query q(&db);
-    q.SetSQL("Select ID, Code, ObjectName, ColName, Description, MinValue, MaxValue  From "
-             "Core_SequenceObjects Where ObjectName = :ObjectName And ColName = :ColName");
+    q.SetSQL(
+        "Select ID, Code, ObjectName, ColName, Description, MinValue, MaxValue  From "
+        "Core_SequenceObjects Where ObjectName = :ObjectName And ColName = :ColName");
     q.ParamByName("ObjectName").SetValue("VBN1");
     q.ParamByName("ColName").SetValue("VBN01");
     q.Open();
     ASSERT_TRUE(q.IsEmpty());
     int id = NewID(db, "Core_SequenceObjects", "ID");
     EXPECT_EQ(id, 1);
-    q.SetSQL("Insert Into Core_SequenceObjects(ID, Code, ObjectName, ColName, Description, MinValue, MaxValue) "
-             "Values(:ID, :Code, :ObjectName, :ColName, :Description, :MinValue, :MaxValue)");
+    q.SetSQL(
+        "Insert Into Core_SequenceObjects(ID, Code, ObjectName, ColName, Description, MinValue, "
+        "MaxValue) "
+        "Values(:ID, :Code, :ObjectName, :ColName, :Description, :MinValue, :MaxValue)");
     q.ParamByName("ID").SetValue(id);
     q.ParamByName("Code").SetValue(" ");
     q.ParamByName("ObjectName").SetValue("VBN1");
@@ -76,7 +83,8 @@ TEST(HostProcedures, NewKeysContinueAfterTheTableAndSequencesStartFromItsMaximum
     EXPECT_EQ(NextValue(db, id), 14);
 
     // A second definition of the same column loses against the key of the first.
-    q.SetSQL("Insert Into Core_SequenceObjects(ID, ObjectName, ColName) Values(99, 'VBN1', 'VBN01')");
+    q.SetSQL(
+        "Insert Into Core_SequenceObjects(ID, ObjectName, ColName) Values(99, 'VBN1', 'VBN01')");
     EXPECT_THROW(q.ExecSQL(), DbError);
 }
 
@@ -84,7 +92,9 @@ TEST(HostProcedures, ASequenceAtItsMaximumFailsWithoutMoving) {
     Connection db("Database=:memory:");
     db.Open();
     PrepareDatabase(db);
-    db.Execute("INSERT INTO Core_SequenceObjects (ID, ObjectName, ColName, MaxValue) VALUES (1, 'T', 'C', 3)");
+    db.Execute(
+        "INSERT INTO Core_SequenceObjects (ID, ObjectName, ColName, MaxValue) VALUES (1, 'T', 'C', "
+        "3)");
     db.Execute("INSERT INTO Core_Sequences (ID, Value) VALUES (1, 2)");
     EXPECT_EQ(NextValue(db, 1), 3);
     try {
@@ -105,7 +115,9 @@ TEST(HostProcedures, TwoConnectionsNeverReceiveTheSameValue) {
     std::string path = (dir / "seq.db").string();
     {
         auto db = OpenHostDatabase(path);
-        db->Execute("INSERT INTO Core_SequenceObjects (ID, ObjectName, ColName) VALUES (1, 'VBL1', 'VBL02')");
+        db->Execute(
+            "INSERT INTO Core_SequenceObjects (ID, ObjectName, ColName) VALUES (1, 'VBL1', "
+            "'VBL02')");
         db->Execute("INSERT INTO Core_Sequences (ID, Value) VALUES (1, 0)");
     }
     constexpr int kCalls = 150;
@@ -132,7 +144,8 @@ TEST(HostProcedures, TwoConnectionsNeverReceiveTheSameValue) {
         all.insert(all.end(), lists[1].begin(), lists[1].end());
         std::sort(all.begin(), all.end());
         ASSERT_EQ(all.size(), 2u * kCalls);
-        EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "a value handed out twice";
+        EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end())
+            << "a value handed out twice";
         EXPECT_EQ(all.back() - all.front() + 1, 2 * kCalls) << "no value skipped";
     }
     fs::remove_all(dir);
@@ -143,8 +156,9 @@ TEST(HostProcedures, UserParametersAreSavedOnceAndReadBackByScript) {
     db.Open();
     PrepareDatabase(db);
     Query q(&db);
-    q.SetSQL("Exec SavedOneUserParameters :ProductID, :ProgramID, :ParamNo, :UserID, :PName, :PValue, "
-             ":PDescrip, :Privilege");
+    q.SetSQL(
+        "Exec SavedOneUserParameters :ProductID, :ProgramID, :ParamNo, :UserID, :PName, :PValue, "
+        ":PDescrip, :Privilege");
     auto save = [&](const char* value) {
         q.ParamByName("ProductID").SetValue(100);
         q.ParamByName("ProgramID").SetValue(104004);
@@ -161,7 +175,8 @@ TEST(HostProcedures, UserParametersAreSavedOnceAndReadBackByScript) {
     EXPECT_EQ(db.Select("SELECT count(*) FROM Core_UserParameters").rows[0][0].AsInteger(), 1);
 
     Query read(&db, false);
-    read.SetSQL(Format(*ScriptText(db, 2094), {Variant(8), Variant(100), Variant(104004), Variant(1)}));
+    read.SetSQL(
+        Format(*ScriptText(db, 2094), {Variant(8), Variant(100), Variant(104004), Variant(1)}));
     read.Open();
     ASSERT_EQ(read.RecordCount(), 1);
     EXPECT_EQ(read.FieldByName("ParamNo").AsInteger(), 111);

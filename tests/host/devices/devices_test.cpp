@@ -2,22 +2,22 @@
 // reader over the card file, identity numbers, receipt batches running out, the batch choice,
 // the business password, and settings that are not understood.
 
+#include "api/devices.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "api/application.h"
 #include "api/components.h"
-#include "api/devices.h"
 #include "api/dialogs.h"
+#include "host/components/receipt_store.h"
 #include "host/db/database.h"
 #include "host/services/embedded_database.h"
 #include "host/services/host_services.h"
-#include "host/components/receipt_store.h"
 #include "host/services/secret_hash.h"
 #include "platform/text/error.h"
 
@@ -185,10 +185,12 @@ TEST_F(DevicesTest, TheBusinessPasswordIsAskedMaskedAndNeverLogged) {
     Register();
     // The file keeps verifiers only, and they still open the door after the next start.
     std::ifstream in(folder / "Services.ini");
-    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stored((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     EXPECT_EQ(stored.find("s3cret"), std::string::npos) << stored;
     EXPECT_EQ(stored.find("mine"), std::string::npos) << stored;
-    EXPECT_NE(stored.find("BusinessPasswordHash=pbkdf2-sha256$100000$"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("BusinessPasswordHash=pbkdf2-sha256$100000$"), std::string::npos)
+        << stored;
     EXPECT_NE(stored.find("BillApply=1"), std::string::npos) << stored;
     Register();
     struct Case {
@@ -222,7 +224,8 @@ TEST_F(DevicesTest, TheBusinessPasswordIsAskedMaskedAndNeverLogged) {
 TEST(SecretHashes, KeysAndVerifiers) {
     auto hex = [](const auto& bytes) {
         std::string out;
-        for (uint8_t b : bytes) out += "0123456789abcdef"[b >> 4], out += "0123456789abcdef"[b & 15];
+        for (uint8_t b : bytes)
+            out += "0123456789abcdef"[b >> 4], out += "0123456789abcdef"[b & 15];
         return out;
     };
     EXPECT_EQ(hex(Pbkdf2Sha256("password", "salt", 1, 32)),
@@ -236,11 +239,15 @@ TEST(SecretHashes, KeysAndVerifiers) {
     EXPECT_EQ(verifier.rfind("pbkdf2-sha256$1000$", 0), 0u) << verifier;
     EXPECT_NE(verifier, HashSecret("业务密码", 1000));  // salted
     EXPECT_TRUE(SecretMatches(verifier, "业务密码"));
-    for (const char* typed : {"", "业务密码 ", "业务"}) EXPECT_FALSE(SecretMatches(verifier, typed)) << typed;
-    const std::string malformed[] = {"", "业务密码", "sha1$1$00$00", "pbkdf2-sha256$0$00$00",
-                                     "pbkdf2-sha256$1$zz$00", verifier.substr(0, verifier.rfind('$'))};
-    for (const std::string& bad : malformed)
-        EXPECT_FALSE(SecretMatches(bad, "业务密码")) << bad;
+    for (const char* typed : {"", "业务密码 ", "业务"})
+        EXPECT_FALSE(SecretMatches(verifier, typed)) << typed;
+    const std::string malformed[] = {"",
+                                     "业务密码",
+                                     "sha1$1$00$00",
+                                     "pbkdf2-sha256$0$00$00",
+                                     "pbkdf2-sha256$1$zz$00",
+                                     verifier.substr(0, verifier.rfind('$'))};
+    for (const std::string& bad : malformed) EXPECT_FALSE(SecretMatches(bad, "业务密码")) << bad;
 }
 
 TEST_F(DevicesTest, SettingsThatAreNotUnderstoodStopTheStart) {

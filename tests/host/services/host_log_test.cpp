@@ -1,10 +1,10 @@
+#include "host/services/host_log.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include "host/services/host_log.h"
 
 namespace qm::host {
 namespace {
@@ -20,7 +20,8 @@ TEST(HostLogTest, MemoryKeepsTheNewestEntriesAndReadsOnlyWhatIsNew) {
     LogOptions options;
     options.MemoryEntries = 3;
     HostLog log(options);
-    for (int i = 0; i < 5; ++i) log.Write(i, "Qm.Patient", "Src", "Act", "text" + std::to_string(i));
+    for (int i = 0; i < 5; ++i)
+        log.Write(i, "Qm.Patient", "Src", "Act", "text" + std::to_string(i));
     EXPECT_EQ(log.Count(), 5u);
     std::vector<LogEntry> all = log.Entries();
     ASSERT_EQ(all.size(), 3u);
@@ -54,8 +55,9 @@ TEST(HostLogTest, FileLinesEscapeSeparatorsAndRotateKeepingTheNewestCopies) {
         HostLog log(options);
         log.Write(5, "Qm.Patient", "Exception", "未知异常", "第一行\r\n第二行\tC:\\tmp");
         std::string line = ReadFile(file);
-        EXPECT_NE(line.find("\t5\tQm.Patient\tException\t未知异常\t第一行\\r\\n第二行\\tC:\\\\tmp\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            line.find("\t5\tQm.Patient\tException\t未知异常\t第一行\\r\\n第二行\\tC:\\\\tmp\n"),
+            std::string::npos)
             << line;
         for (int i = 0; i < 20; ++i) log.Write(0, "M", "S", "A", std::string(60, 'x'));
         EXPECT_EQ(log.FileError(), "");

@@ -149,7 +149,8 @@ TEST_F(HostObjectsTest, AbbreviationsAndMoneyTextsComeFromTheLanguageServices) {
 }
 
 TEST_F(HostObjectsTest, LogEntriesCarryTheModuleNameTheModuleSends) {
-    ASSERT_EQ(lib->WriteLog(0, "Qm.Patient", "TFrmQMPatient_VAA1", "创建窗体", "病人信息管理"), kOk);
+    ASSERT_EQ(lib->WriteLog(0, "Qm.Patient", "TFrmQMPatient_VAA1", "创建窗体", "病人信息管理"),
+              kOk);
     std::vector<LogEntry> entries = ctx->Log->Entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].Module, "Qm.Patient");

@@ -1,8 +1,8 @@
+#include "host/services/xml_document.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include "host/services/xml_document.h"
 
 namespace qm::host {
 namespace {
@@ -29,9 +29,14 @@ TEST(XmlDocumentTest, PathsSelectFromTheRootIgnoringBlanksAroundSteps) {
         const char* path;
         const char* attr_or_text;  // VAA01 of the node selected, or its text; null: none
     } cases[] = {
-        {"/Root/VAA/Ie ", "1"},  {"Root/VAA/Ie", "1"},  {" /Root / VAA / Ie", "1"},
-        {"/Root/ROOT/COUNT", "3"}, {"/Root/vaa/Ie", nullptr}, {"/Other/VAA", nullptr},
-        {"", nullptr},           {"/Root/VAA/Ie/X", nullptr},
+        {"/Root/VAA/Ie ", "1"},
+        {"Root/VAA/Ie", "1"},
+        {" /Root / VAA / Ie", "1"},
+        {"/Root/ROOT/COUNT", "3"},
+        {"/Root/vaa/Ie", nullptr},
+        {"/Other/VAA", nullptr},
+        {"", nullptr},
+        {"/Root/VAA/Ie/X", nullptr},
     };
     for (const Case& c : cases) {
         ComPtr<IQMXMLNode> node;

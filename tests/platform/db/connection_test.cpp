@@ -1,12 +1,13 @@
 // Connections: trace and error events, lost databases, time-outs, direct procedure calls.
 
+#include "platform/db/connection.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
-#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "tests/platform/db/test_procedures.h"
 
@@ -69,7 +70,8 @@ TEST_F(ConnectionTest, DatabaseThatVanishesOrIsNoDatabaseIsLost) {
     };
     const Case cases[] = {
         {"deleted", [](const std::string& p) { std::filesystem::remove(p); }},
-        {"replaced", [](const std::string& p) {
+        {"replaced",
+         [](const std::string& p) {
              std::filesystem::remove(p);
              std::ofstream(p) << "just some text, no database";
          }},
@@ -81,7 +83,8 @@ TEST_F(ConnectionTest, DatabaseThatVanishesOrIsNoDatabaseIsLost) {
         db.Open();
         db.Execute("CREATE TABLE T(ID INTEGER PRIMARY KEY)");
         int lost_events = 0;
-        db.SetOnExecuteError([&](const DbError& e) { lost_events += e.Number() == kDbErrorConnectionLost; });
+        db.SetOnExecuteError(
+            [&](const DbError& e) { lost_events += e.Number() == kDbErrorConnectionLost; });
         c.spoil(path);
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
@@ -100,7 +103,8 @@ TEST_F(ConnectionTest, DatabaseThatVanishesOrIsNoDatabaseIsLost) {
 
     // A file that never was a database fails the same way on its first statement.
     std::string path = TempPath("garbage.db");
-    std::ofstream(path) << "garbage garbage garbage garbage garbage garbage garbage garbage garbage";
+    std::ofstream(path)
+        << "garbage garbage garbage garbage garbage garbage garbage garbage garbage";
     Connection db("Database=" + path);
     db.Open();
     try {
@@ -134,8 +138,9 @@ TEST_F(ConnectionTest, CommandTimeOutEndsLockWaitsAndLongStatements) {
     EXPECT_EQ(b.Select("SELECT count(*) AS N FROM T").rows[0][0].AsInteger(), 2);
 
     try {
-        b.Select("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
-                 "SELECT max(x) AS M FROM c");
+        b.Select(
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+            "SELECT max(x) AS M FROM c");
         FAIL() << "an endless statement";
     } catch (const DbError& e) {
         EXPECT_EQ(e.Number(), kDbErrorTimeout);
@@ -149,9 +154,11 @@ TEST_F(ConnectionTest, CallsProceduresDirectly) {
     db.SetProcedures(testing::TestProcedures());
     db.Open();
     testing::CreateTestTables(db);
-    ProcOutcome out = db.CallProcedure(
-        "dbo.Test_Types", {{"", Variant("5")}, {"", Variant(1.5)}, {"", Variant("2024-01-02")},
-                           {"T", Variant("abcdefg")}, {"O", Variant(), false, true}});
+    ProcOutcome out = db.CallProcedure("dbo.Test_Types", {{"", Variant("5")},
+                                                          {"", Variant(1.5)},
+                                                          {"", Variant("2024-01-02")},
+                                                          {"T", Variant("abcdefg")},
+                                                          {"O", Variant(), false, true}});
     ASSERT_EQ(out.values.size(), 5u);
     EXPECT_EQ(out.values[0], Variant(5));
     EXPECT_EQ(out.values[1], Variant(Currency::Parse("1.5")));

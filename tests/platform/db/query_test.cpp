@@ -1,9 +1,10 @@
 // Queries: parameters parsed from the text, typed columns, rows written back by their key.
 
+#include "platform/db/query.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 
 namespace qm {
 namespace {
@@ -18,7 +19,8 @@ TEST(Params, NamesOfTheMarks) {
         {"Insert Into T(ID, Code) Values(:ID, :Code)", {"ID", "Code"}},
         {"select ':no', \"col:no\", [x:no] -- :no\n /* :no */ from t where :yes = 1", {"yes"}},
         {"select a::int, :p1, : x, '12:30'", {"p1"}},
-        {"Exec QMPatient_Card_Entry :CardNo,:CardZh,\r\n:VAA07,:BDN01", {"CardNo", "CardZh", "VAA07", "BDN01"}},
+        {"Exec QMPatient_Card_Entry :CardNo,:CardZh,\r\n:VAA07,:BDN01",
+         {"CardNo", "CardZh", "VAA07", "BDN01"}},
         {"select 'it''s :no' as a, :after", {"after"}},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseParamNames(c.text), c.names) << c.text;
@@ -36,25 +38,31 @@ class QueryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         db.Open();
-        db.Execute("CREATE TABLE Patients(VAA01 INTEGER PRIMARY KEY, VAA05 VARCHAR(20), "
-                   "VAA12 DATETIME, Fee MONEY, Flag BIT)");
-        db.Execute("CREATE TABLE Visits(VAA01 INT, VAE01 INT, Name TEXT, PRIMARY KEY(VAA01, VAE01))");
+        db.Execute(
+            "CREATE TABLE Patients(VAA01 INTEGER PRIMARY KEY, VAA05 VARCHAR(20), "
+            "VAA12 DATETIME, Fee MONEY, Flag BIT)");
+        db.Execute(
+            "CREATE TABLE Visits(VAA01 INT, VAE01 INT, Name TEXT, PRIMARY KEY(VAA01, VAE01))");
         db.Execute("CREATE TABLE NoKey(A INT, B TEXT)");
-        db.Execute("INSERT INTO Patients VALUES(1, '张三', '1980-05-06 00:00:00', 12.5, 1), "
-                   "(2, '李四', NULL, 0, 0)");
+        db.Execute(
+            "INSERT INTO Patients VALUES(1, '张三', '1980-05-06 00:00:00', 12.5, 1), "
+            "(2, '李四', NULL, 0, 0)");
         db.Execute("INSERT INTO Visits VALUES(1, 1, 'a'), (1, 2, 'b')");
         db.Execute("INSERT INTO NoKey VALUES(1, 'x')");
     }
     std::string Name(int id) {
         return db.Select("SELECT VAA05 FROM Patients WHERE VAA01 = :ID", {{"ID", Variant(id)}})
-            .rows.at(0).at(0).AsText();
+            .rows.at(0)
+            .at(0)
+            .AsText();
     }
     Connection db{"Database=:memory:"};
 };
 
 TEST_F(QueryTest, ColumnsCarryTheirDeclaredTypes) {
     Query q(&db);
-    q.SetSQL("SELECT VAA01, VAA05, VAA12, Fee, Flag, VAA01 * 2 AS Twice FROM Patients ORDER BY VAA01");
+    q.SetSQL(
+        "SELECT VAA01, VAA05, VAA12, Fee, Flag, VAA01 * 2 AS Twice FROM Patients ORDER BY VAA01");
     q.Open();
     EXPECT_EQ(q.RecordCount(), 2);
     EXPECT_EQ(q.Column(0).type, FieldType::Integer);
@@ -98,7 +106,8 @@ TEST_F(QueryTest, EditedAndAppendedRowsAreWrittenByTheirKey) {
 
     q.First();
     q.Delete();
-    EXPECT_EQ(db.Select("SELECT count(*) AS N FROM Patients WHERE VAA01 = 1").rows[0][0], Variant(0));
+    EXPECT_EQ(db.Select("SELECT count(*) AS N FROM Patients WHERE VAA01 = 1").rows[0][0],
+              Variant(0));
 
     Query v(&db);
     v.SetSQL("SELECT VAA01, VAE01, Name FROM Visits ORDER BY VAE01");
@@ -144,7 +153,7 @@ TEST_F(QueryTest, RowsThatCannotBeWrittenFailClearlyAndKeepTheEdit) {
     q.SetSQL("SELECT VAA01, VAA05, VAA12, upper(VAA05) AS U FROM Patients ORDER BY VAA01");
     q.Open();
     q.Edit();
-    EXPECT_THROW(q.SetFieldValue("U", Variant("x")), Error);        // an expression
+    EXPECT_THROW(q.SetFieldValue("U", Variant("x")), Error);  // an expression
     EXPECT_THROW(q.SetFieldValue("VAA12", Variant("x")), ConvertError);
     EXPECT_EQ(q.FieldByName("VAA12"), Variant(DateTime::FromDate(1980, 5, 6)));
     q.SetFieldValue("VAA05", Variant("gone"));

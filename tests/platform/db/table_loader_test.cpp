@@ -1,8 +1,8 @@
 // Results into memory tables: with their structure, or appended by column name.
 
-#include <gtest/gtest.h>
-
 #include "platform/db/table_loader.h"
+
+#include <gtest/gtest.h>
 
 namespace qm {
 namespace {
@@ -11,10 +11,12 @@ class TableLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         db.Open();
-        db.Execute("CREATE TABLE VAA1(VAA01 INTEGER PRIMARY KEY, VAA05 VARCHAR(20), VAA12 DATETIME, "
-                   "VBM04 MONEY, Flag BIT, Photo BLOB)");
-        db.Execute("INSERT INTO VAA1 VALUES(1, '张三', '1980-05-06 00:00:00', 12.5, 1, x'0102'), "
-                   "(2, '李四', '2001-02-03 04:05:06', NULL, 0, NULL)");
+        db.Execute(
+            "CREATE TABLE VAA1(VAA01 INTEGER PRIMARY KEY, VAA05 VARCHAR(20), VAA12 DATETIME, "
+            "VBM04 MONEY, Flag BIT, Photo BLOB)");
+        db.Execute(
+            "INSERT INTO VAA1 VALUES(1, '张三', '1980-05-06 00:00:00', 12.5, 1, x'0102'), "
+            "(2, '李四', '2001-02-03 04:05:06', NULL, 0, NULL)");
     }
     Connection db{"Database=:memory:"};
 };
@@ -23,8 +25,9 @@ TEST_F(TableLoaderTest, RecreateCopiesStructureAndRows) {
     MemTable t("kbm_Patient");
     t.AddField("Old", FieldType::Integer);
     Query q(&db, false);
-    q.SetSQL("SELECT VAA01, VAA05, VAA12, VBM04, Flag, Photo, VAA05 || '!' AS Shout, VAA01 AS vaa01 "
-             "FROM VAA1 ORDER BY VAA01");
+    q.SetSQL(
+        "SELECT VAA01, VAA05, VAA12, VBM04, Flag, Photo, VAA05 || '!' AS Shout, VAA01 AS vaa01 "
+        "FROM VAA1 ORDER BY VAA01");
     EXPECT_EQ(LoadQueryIntoTable(q, t, LoadMode::Recreate), 2);
     ASSERT_EQ(t.FieldCount(), 8);
     EXPECT_EQ(t.FindField("Old"), nullptr);

@@ -29,7 +29,8 @@
 namespace qm {
 namespace {
 
-const std::vector<std::string> kTsqlSections = {"params", "rows", "exec", "error", "outputs", "log", "trancount"};
+const std::vector<std::string> kTsqlSections = {"params",  "rows", "exec",     "error",
+                                                "outputs", "log",  "trancount"};
 
 std::string CellText(const Variant& v) {
     if (v.IsNull()) return "NULL";
@@ -39,19 +40,32 @@ std::string CellText(const Variant& v) {
 
 const char* TypeName(FieldType t) {
     switch (t) {
-        case FieldType::String: return "String";
-        case FieldType::Memo: return "Memo";
-        case FieldType::SmallInt: return "SmallInt";
-        case FieldType::Integer: return "Integer";
-        case FieldType::LargeInt: return "LargeInt";
-        case FieldType::Float: return "Float";
-        case FieldType::Currency: return "Currency";
-        case FieldType::Date: return "Date";
-        case FieldType::Time: return "Time";
-        case FieldType::DateTime: return "DateTime";
-        case FieldType::Boolean: return "Boolean";
-        case FieldType::Blob: return "Blob";
-        default: return "Other";
+        case FieldType::String:
+            return "String";
+        case FieldType::Memo:
+            return "Memo";
+        case FieldType::SmallInt:
+            return "SmallInt";
+        case FieldType::Integer:
+            return "Integer";
+        case FieldType::LargeInt:
+            return "LargeInt";
+        case FieldType::Float:
+            return "Float";
+        case FieldType::Currency:
+            return "Currency";
+        case FieldType::Date:
+            return "Date";
+        case FieldType::Time:
+            return "Time";
+        case FieldType::DateTime:
+            return "DateTime";
+        case FieldType::Boolean:
+            return "Boolean";
+        case FieldType::Blob:
+            return "Blob";
+        default:
+            return "Other";
     }
 }
 
@@ -77,7 +91,8 @@ void RunCase(Connection& db, Query& q, const testing::CaseFile& file, const test
     const bool open = rows != nullptr;
 
     q.SetSQL(c.body.Text("\r\n") + "\r\n");
-    int64_t last_seq = db.Select("SELECT ifnull(max(Seq), 0) AS S FROM ProcLog").rows[0][0].AsInt64();
+    int64_t last_seq =
+        db.Select("SELECT ifnull(max(Seq), 0) AS S FROM ProcLog").rows[0][0].AsInt64();
     try {
         if (params) {
             for (const testing::CaseLine& p : params->lines) {
@@ -122,7 +137,8 @@ void RunCase(Connection& db, Query& q, const testing::CaseFile& file, const test
             std::vector<std::string> cells = file.Cells(rows->lines[i]);
             // "*" stands for any value that is not null.
             for (size_t k = 0; k < cells.size(); ++k)
-                if (cells[k] == "*" && i - 1 < got.size() && k < got[i - 1].size() && got[i - 1][k] != "NULL")
+                if (cells[k] == "*" && i - 1 < got.size() && k < got[i - 1].size() &&
+                    got[i - 1][k] != "NULL")
                     cells[k] = got[i - 1][k];
             want.push_back(cells);
         }
@@ -154,7 +170,8 @@ void RunCase(Connection& db, Query& q, const testing::CaseFile& file, const test
 class TsqlCases : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TsqlCases, Run) {
-    const testing::CaseFile file = testing::CaseFile::Read(std::filesystem::path(QM_CASES_DIR) / GetParam(), kTsqlSections);
+    const testing::CaseFile file =
+        testing::CaseFile::Read(std::filesystem::path(QM_CASES_DIR) / GetParam(), kTsqlSections);
     ASSERT_FALSE(file.Cases().empty()) << file.Path();
     Connection db("Database=:memory:");
     db.SetProcedures(testing::TestProcedures());
@@ -169,7 +186,9 @@ TEST_P(TsqlCases, Run) {
 
 INSTANTIATE_TEST_SUITE_P(Files, TsqlCases,
                          ::testing::ValuesIn(testing::CaseFileNames(QM_CASES_DIR, ".case")),
-                         [](const auto& param_info) { return testing::TestNameOf(param_info.param); });
+                         [](const auto& param_info) {
+                             return testing::TestNameOf(param_info.param);
+                         });
 
 }  // namespace
 }  // namespace qm

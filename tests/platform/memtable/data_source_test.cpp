@@ -1,10 +1,11 @@
+#include "platform/memtable/data_source.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/memtable/data_source.h"
 #include "platform/memtable/memtable.h"
 #include "tests/platform/memtable/patients_fixture.h"
 
@@ -13,12 +14,18 @@ namespace {
 
 std::string NoticeName(const DataChange& c) {
     switch (c.notice) {
-        case DataNotice::DataSetChanged: return "DataSetChanged";
-        case DataNotice::FieldsChanged: return "FieldsChanged";
-        case DataNotice::RecordChanged: return "RecordChanged:" + (c.field ? c.field->Name() : std::string("*"));
-        case DataNotice::Scrolled: return "Scrolled";
-        case DataNotice::StateChanged: return "StateChanged";
-        case DataNotice::UpdateData: return "UpdateData";
+        case DataNotice::DataSetChanged:
+            return "DataSetChanged";
+        case DataNotice::FieldsChanged:
+            return "FieldsChanged";
+        case DataNotice::RecordChanged:
+            return "RecordChanged:" + (c.field ? c.field->Name() : std::string("*"));
+        case DataNotice::Scrolled:
+            return "Scrolled";
+        case DataNotice::StateChanged:
+            return "StateChanged";
+        case DataNotice::UpdateData:
+            return "UpdateData";
     }
     return "?";
 }
@@ -46,7 +53,8 @@ TEST(DataSourceTest, ViewsHearWhatChanged) {
     t.Edit();
     t.FieldByName("VAA05").SetAsString("李四");
     t.Post();
-    EXPECT_EQ(w.Take(), (Names{"StateChanged", "RecordChanged:VAA05", "UpdateData", "StateChanged", "DataSetChanged"}));
+    EXPECT_EQ(w.Take(), (Names{"StateChanged", "RecordChanged:VAA05", "UpdateData", "StateChanged",
+                               "DataSetChanged"}));
     t.SetFilter("VAE44 = 0");
     t.SetFiltered(true);
     EXPECT_EQ(w.Take(), (Names{"DataSetChanged", "Scrolled"}));

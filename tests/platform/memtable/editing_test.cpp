@@ -14,7 +14,9 @@ using Log = std::vector<std::string>;
 
 // Records every event of the table into `log`.
 void Trace(MemTable& t, Log& log) {
-    auto rec = [&log](const char* name) { return [&log, name](MemTable&) { log.push_back(name); }; };
+    auto rec = [&log](const char* name) {
+        return [&log, name](MemTable&) { log.push_back(name); };
+    };
     t.BeforeInsert = rec("BeforeInsert");
     t.AfterInsert = rec("AfterInsert");
     t.OnNewRecord = rec("OnNewRecord");
@@ -46,7 +48,8 @@ TEST(EditingTest, EventsComeInTheirOrder) {
         {"First", [&] { t.First(); }, {"BeforeScroll", "AfterScroll"}},
         {"First again", [&] { t.First(); }, {"BeforeScroll", "AfterScroll"}},
         {"Prior at the start", [&] { t.Prior(); }, {}},
-        {"Append", [&] { t.Append(); },
+        {"Append",
+         [&] { t.Append(); },
          {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll"}},
         {"Post",
          [&] {
@@ -62,8 +65,8 @@ TEST(EditingTest, EventsComeInTheirOrder) {
              t.Insert();
              t.Cancel();
          },
-         {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforeCancel",
-          "BeforeScroll", "AfterCancel", "AfterScroll"}},
+         {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll",
+          "BeforeCancel", "BeforeScroll", "AfterCancel", "AfterScroll"}},
         {"Scrolling posts a changed record",
          [&] {
              t.Edit();
@@ -71,7 +74,9 @@ TEST(EditingTest, EventsComeInTheirOrder) {
              t.Prior();
          },
          {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeScroll", "AfterScroll"}},
-        {"Delete", [&] { t.Delete(); }, {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}},
+        {"Delete",
+         [&] { t.Delete(); },
+         {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}},
     };
     for (const Step& s : steps) {
         log.clear();
@@ -280,7 +285,8 @@ TEST(EditingTest, DisplayTextAndOldValue) {
     money.SetAsFloat(1234567.891);
     EXPECT_EQ(money.DisplayText(), "￥1,234,567.89");
     EXPECT_EQ(money.OldValue().AsCurrency(), Currency::Parse("100.5"));
-    EXPECT_EQ(money.ValueAt(0).AsCurrency(), Currency::Parse("1234567.891"));  // grids show the edit
+    EXPECT_EQ(money.ValueAt(0).AsCurrency(),
+              Currency::Parse("1234567.891"));  // grids show the edit
 }
 
 TEST(EditingTest, RepeatedEditsOfTextsDoNotGrowTheTable) {

@@ -153,16 +153,31 @@ TEST(LikePatternTest, Shapes) {
         const char* text;
         bool match;
     } cases[] = {
-        {"%12%", "A12001", true},   {"%12%", "A1-2", false},   {"abc", "ABC", true},
-        {"ab%", "ABx", true},       {"%bc", "xBC", true},      {"%", "", true},
-        {"", "", true},             {"", "a", false},          {"a_c", "abc", true},
-        {"a_c", "ac", false},       {"a_c", "a张c", true},     {"%a%b%c%", "xaybzc", true},
-        {"%a%b%c%", "xaycb", false}, {"a%c", "ac", true},      {"a%c", "abcbc", true},
-        {"a%c", "abcb", false},     {"_%_", "ab", true},       {"_%_", "a", false},
-        {"%张_", "王张三", true},    {"%张_", "张三丰", false}, {"a%%b", "ab", true},
+        {"%12%", "A12001", true},
+        {"%12%", "A1-2", false},
+        {"abc", "ABC", true},
+        {"ab%", "ABx", true},
+        {"%bc", "xBC", true},
+        {"%", "", true},
+        {"", "", true},
+        {"", "a", false},
+        {"a_c", "abc", true},
+        {"a_c", "ac", false},
+        {"a_c", "a张c", true},
+        {"%a%b%c%", "xaybzc", true},
+        {"%a%b%c%", "xaycb", false},
+        {"a%c", "ac", true},
+        {"a%c", "abcbc", true},
+        {"a%c", "abcb", false},
+        {"_%_", "ab", true},
+        {"_%_", "a", false},
+        {"%张_", "王张三", true},
+        {"%张_", "张三丰", false},
+        {"a%%b", "ab", true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LikePattern(c.pattern, true).Matches(c.text), c.match) << c.pattern << " ~ " << c.text;
+        EXPECT_EQ(LikePattern(c.pattern, true).Matches(c.text), c.match)
+            << c.pattern << " ~ " << c.text;
     }
     EXPECT_FALSE(LikePattern("abc", false).Matches("ABC"));
 }

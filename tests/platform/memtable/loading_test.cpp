@@ -135,7 +135,8 @@ TEST(DisplayFormatTest, NumberAndDatePatterns) {
         {"0;(0);零", 0, "零"},
         {"'No.'0", 5, "No.5"},
     };
-    for (const NumberCase& c : numbers) EXPECT_EQ(FormatNumber(c.pattern, c.value), c.text) << c.pattern;
+    for (const NumberCase& c : numbers)
+        EXPECT_EQ(FormatNumber(c.pattern, c.value), c.text) << c.pattern;
 
     DateTime at = DateTime::FromDateTime(2024, 3, 5, 8, 7, 9, 45);
     struct DateCase {

@@ -29,12 +29,16 @@ inline void FillPatients(MemTable& t) {
     t.Open();
     const Variant n;
     const std::vector<std::vector<Variant>> rows = {
-        {1, "A12001", "张三", "ZS", "XD", 0, 5, Currency::Parse("100.5"), DateTime::FromDate(1980, 5, 1), 170.5, true},
-        {2, "B00034", "李四12", "LS", "SL", 1, 7, Currency(), DateTime::FromDate(1990, 1, 1), n, false},
+        {1, "A12001", "张三", "ZS", "XD", 0, 5, Currency::Parse("100.5"),
+         DateTime::FromDate(1980, 5, 1), 170.5, true},
+        {2, "B00034", "李四12", "LS", "SL", 1, 7, Currency(), DateTime::FromDate(1990, 1, 1), n,
+         false},
         {3, "c12", "王五", "WW", "GG", 4, 5, Currency::Parse("12.3456"), n, 160.0, n},
         {4, "D77", "O'Neil", "ON", "ON12", 0, n, n, DateTime::FromDate(2001, 12, 31), 180.25, true},
-        {5, "E5", "赵六", "zl", "FU", 2, 8, Currency::FromInt(-5), DateTime::FromDate(1975, 7, 15), 175.0, false},
-        {6, n, "钱七", "QQ", "DS", n, 5, Currency::FromInt(1), DateTime::FromDate(2020, 2, 29), n, n},
+        {5, "E5", "赵六", "zl", "FU", 2, 8, Currency::FromInt(-5), DateTime::FromDate(1975, 7, 15),
+         175.0, false},
+        {6, n, "钱七", "QQ", "DS", n, 5, Currency::FromInt(1), DateTime::FromDate(2020, 2, 29), n,
+         n},
     };
     t.BeginBulkLoad(rows.size());
     for (const auto& row : rows) {

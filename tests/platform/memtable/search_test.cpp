@@ -21,8 +21,8 @@ void FillInstitutions(MemTable& t) {
         Variant rownr;
         const char* name;
         double rate;
-    } rows[] = {{1, 3, "b", 0.5}, {2, Variant(), "A", 0.5}, {3, 1, "c", 0.25},
-                {4, 3, "a", 0.75}, {5, 1, "B", 0.25},      {6, Variant(), "C", 0.5}};
+    } rows[] = {{1, 3, "b", 0.5},  {2, Variant(), "A", 0.5}, {3, 1, "c", 0.25},
+                {4, 3, "a", 0.75}, {5, 1, "B", 0.25},        {6, Variant(), "C", 0.5}};
     for (const Row& r : rows) {
         t.Append();
         t.FieldByName("IAA01").SetAsInteger(r.id);
@@ -35,7 +35,8 @@ void FillInstitutions(MemTable& t) {
 
 std::vector<int> Order(const MemTable& t) {
     std::vector<int> ids;
-    for (int i = 0; i < t.RecordCount(); ++i) ids.push_back(t.FieldByName("IAA01").ValueAt(i).AsInteger());
+    for (int i = 0; i < t.RecordCount(); ++i)
+        ids.push_back(t.FieldByName("IAA01").ValueAt(i).AsInteger());
     return ids;
 }
 
@@ -46,8 +47,8 @@ TEST(SortTest, StableOnOneOrMoreFieldsWithNullsAtTheLowEnd) {
     } cases[] = {
         {{{"ROWNR"}}, {2, 6, 3, 5, 1, 4}},
         {{{"ROWNR", true}}, {1, 4, 3, 5, 2, 6}},
-        {{{"NAME"}}, {2, 5, 6, 4, 1, 3}},                 // by bytes: capitals first
-        {{{"NAME", false, true}}, {2, 4, 1, 5, 3, 6}},     // case folded, ties keep their order
+        {{{"NAME"}}, {2, 5, 6, 4, 1, 3}},               // by bytes: capitals first
+        {{{"NAME", false, true}}, {2, 4, 1, 5, 3, 6}},  // case folded, ties keep their order
         {{{"RATE"}, {"ROWNR", true}}, {3, 5, 1, 2, 6, 4}},
         {{{"ROWNR"}, {"NAME", true, true}}, {6, 2, 3, 5, 1, 4}},
     };

@@ -1,6 +1,8 @@
 // Runs the cases of format_cases.txt through qm::Format and checks the directives that need a
 // line break or a whole message spelled out.
 
+#include "platform/text/format.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/text/error.h"
-#include "platform/text/format.h"
 #include "platform/text/strings.h"
 #include "tests/common/case_file.h"
 
@@ -38,7 +39,8 @@ Variant ArgOf(const std::string& token) {
     if (token == "null") return Variant();
     std::string kind = token.substr(0, token.find(':'));
     std::string value = token.substr(kind.size() + 1);
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
     if (kind == "i") return Variant(static_cast<int32_t>(std::stol(value)));
     if (kind == "l") return Variant(static_cast<int64_t>(std::stoll(value)));
     if (kind == "f") return Variant(std::stod(value));
@@ -75,7 +77,8 @@ std::vector<FormatCase> LoadCases() {
             c.args = ArgsOf(cells[1]);
             c.expected = cells[2];
             if (c.expected == "!invalid")
-                c.expected = "error: Format '" + c.pattern + "' invalid or incompatible with argument";
+                c.expected =
+                    "error: Format '" + c.pattern + "' invalid or incompatible with argument";
             else if (c.expected == "!missing")
                 c.expected = "error: No argument for format '" + c.pattern + "'";
             cases.push_back(std::move(c));

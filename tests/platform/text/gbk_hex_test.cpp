@@ -35,9 +35,9 @@ TEST(Gbk, RefusesWhatItCannotCarry) {
     } catch (const ConvertError& e) {
         EXPECT_NE(e.Message().find("😀"), std::string::npos) << e.Message();
     }
-    EXPECT_THROW(Utf8ToGbk("ab\xFF"), ConvertError);         // not UTF-8
-    EXPECT_THROW(GbkToUtf8("\xD6\xD0\xCE"), ConvertError);   // second character cut in half
-    EXPECT_THROW(GbkToUtf8("a\x81\x7F"), ConvertError);      // no such GBK pair
+    EXPECT_THROW(Utf8ToGbk("ab\xFF"), ConvertError);        // not UTF-8
+    EXPECT_THROW(GbkToUtf8("\xD6\xD0\xCE"), ConvertError);  // second character cut in half
+    EXPECT_THROW(GbkToUtf8("a\x81\x7F"), ConvertError);     // no such GBK pair
 }
 
 TEST(Hex, BytesRoundTripAndStrictDecoding) {
@@ -67,11 +67,9 @@ TEST(Hex, ReplyTextsAreReadUpToTheFirstBadPair) {
         const char* hex;
         const char* text;
     } cases[] = {
-        {"", ""},
-        {"6162636", "abc"},      // odd final digit ignored
-        {"6162ZZ63", "ab"},      // ends before the first pair that is not hexadecimal
-        {"61 62", "a"},
-        {"D6D0CEC4G1", "中文"},
+        {"", ""},           {"6162636", "abc"},  // odd final digit ignored
+        {"6162ZZ63", "ab"},  // ends before the first pair that is not hexadecimal
+        {"61 62", "a"},     {"D6D0CEC4G1", "中文"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hex);

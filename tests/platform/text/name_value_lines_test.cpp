@@ -1,10 +1,11 @@
+#include "platform/text/name_value_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "platform/text/error.h"
-#include "platform/text/name_value_lines.h"
 
 namespace qm {
 namespace {
@@ -45,8 +46,8 @@ TEST(NameValueLines, AllLinesInOrderSplitAtTheirFirstEqualsSign) {
 // and a reply followed by further lines (the report query reads its reply with the request's
 // lines after it) still reads line by line.
 TEST(NameValueLines, WrittenLinesEndWithCrLfAndReadBackAsWritten) {
-    const NameValueList lines = {{"VAE01", "12"}, {"BDate", "2024-03-01 00:00:00"}, {"Memo", ""},
-                                 {"$SQL", "53=45"}};
+    const NameValueList lines = {
+        {"VAE01", "12"}, {"BDate", "2024-03-01 00:00:00"}, {"Memo", ""}, {"$SQL", "53=45"}};
     const std::string text = LinesText(lines);
     EXPECT_EQ(text, "VAE01=12\r\nBDate=2024-03-01 00:00:00\r\nMemo=\r\n$SQL=53=45\r\n");
     EXPECT_EQ(ReadLines(text), lines);
@@ -58,11 +59,8 @@ TEST(NameValueLines, WrittenLinesEndWithCrLfAndReadBackAsWritten) {
 // (a second amount, a second statement); such a list is refused, never written.
 TEST(NameValueLines, ALineBreakOrAnEqualsSignThatWouldAddALineIsRefused) {
     const NameValueList refused[] = {
-        {{"ErrorMsg", "拒绝\r\nTransAmountOk=999"}},
-        {{"Ward", "3\nAtype=1"}},
-        {{"Ward", "3\r"}},
-        {{"BCK01", "1"}, {"Atype=1\r\nX", "2"}},
-        {{"Atype=1", "2"}},
+        {{"ErrorMsg", "拒绝\r\nTransAmountOk=999"}}, {{"Ward", "3\nAtype=1"}}, {{"Ward", "3\r"}},
+        {{"BCK01", "1"}, {"Atype=1\r\nX", "2"}},     {{"Atype=1", "2"}},
     };
     for (const NameValueList& lines : refused) {
         SCOPED_TRACE(lines.back().first + "=" + lines.back().second);
@@ -80,8 +78,10 @@ TEST(NameValueLines, SettingALineReplacesTheFirstOfItsNameOrAppendsOne) {
     NameValueList lines = {{"VAE01", "7"}, {"BDate", "2024-03-01"}, {"vae01", "8"}};
     SetLine(lines, "vae01", "12");
     SetLine(lines, "EDate", "2024-03-02");
-    EXPECT_EQ(lines, (NameValueList{{"vae01", "12"}, {"BDate", "2024-03-01"}, {"vae01", "8"},
-                                    {"EDate", "2024-03-02"}}));
+    EXPECT_EQ(
+        lines,
+        (NameValueList{
+            {"vae01", "12"}, {"BDate", "2024-03-01"}, {"vae01", "8"}, {"EDate", "2024-03-02"}}));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
+#include "platform/text/strings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/text/strings.h"
 
 namespace qm {
 namespace {

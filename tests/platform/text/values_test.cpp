@@ -11,7 +11,7 @@ TEST(DateTimeTest, DayNumbersMatchTheRuntimeCalendar) {
         int y, m, d;
         double day;
     } cases[] = {
-        {1899, 12, 30, 0}, {1899, 12, 31, 1}, {1900, 1, 1, 2}, {1900, 3, 1, 61},
+        {1899, 12, 30, 0},    {1899, 12, 31, 1},     {1900, 1, 1, 2},    {1900, 3, 1, 61},
         {2000, 2, 29, 36585}, {2026, 12, 16, 46372}, {1899, 12, 29, -1}, {1, 1, 1, -693593},
     };
     for (const Case& c : cases) {
@@ -41,8 +41,10 @@ TEST(DateTimeTest, ParsesTypedAndStoredForms) {
         const char* text;
         const char* expected;
     } cases[] = {
-        {"2026-12-16", "2026-12-16"},          {" 2026/1/2 ", "2026-01-02"},
-        {"2026.01.02", "2026-01-02"},          {"20261216", "2026-12-16"},
+        {"2026-12-16", "2026-12-16"},
+        {" 2026/1/2 ", "2026-01-02"},
+        {"2026.01.02", "2026-01-02"},
+        {"20261216", "2026-12-16"},
         {"2026-12-16 08:30", "2026-12-16 08:30:00"},
         {"2026-12-16 08:30:15.250", "2026-12-16 08:30:15"},
         {"2026-12-16T23:59:59", "2026-12-16 23:59:59"},
@@ -68,9 +70,11 @@ TEST(CurrencyTest, ParsesRoundsAndPrints) {
         const char* shown;
         const char* two;
     } cases[] = {
-        {"12", 120000, "12", "12.00"},           {"-3.5", -35000, "-3.5", "-3.50"},
+        {"12", 120000, "12", "12.00"},
+        {"-3.5", -35000, "-3.5", "-3.50"},
         {"1234.5678", 12345678, "1234.5678", "1234.57"},
-        {"0.00005", 1, "0.0001", "0.00"},          {" 100.10 ", 1001000, "100.1", "100.10"},
+        {"0.00005", 1, "0.0001", "0.00"},
+        {" 100.10 ", 1001000, "100.1", "100.10"},
         {"-0.005", -50, "-0.005", "-0.01"},
     };
     for (const Case& c : cases) {
@@ -119,7 +123,8 @@ TEST(VariantTest, CompareAcrossTypes) {
     EXPECT_LT(Variant::Compare(Variant("abc"), Variant("ABD"), true), 0);
     EXPECT_EQ(Variant::Compare(Variant("张三"), Variant("张三"), true), 0);
     EXPECT_GT(Variant::Compare(Variant("b"), Variant("B")), 0);
-    EXPECT_EQ(Variant::Compare(Variant("2026-12-16"), Variant(DateTime::FromDate(2026, 12, 16))), 0);
+    EXPECT_EQ(Variant::Compare(Variant("2026-12-16"), Variant(DateTime::FromDate(2026, 12, 16))),
+              0);
     EXPECT_THROW(Variant::Compare(Variant("x"), Variant(1)), ConvertError);
 }
 

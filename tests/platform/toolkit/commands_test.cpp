@@ -34,26 +34,35 @@ protected:
     void LoadDesign() override {
         auto& actions = Create<ActionList>("ActionList1");
         actions.OnExecute = ActionList::SkipInvisible;
-        Action_Edit = &actions.Add({.name = "Action_Edit", .caption = "修改", .shortcut = "Ctrl+E",
-                                    .on_execute = [this] { ran.push_back("edit"); }});
-        Action_Stop = &actions.Add({.name = "Action_Stop", .caption = "停用病人", .shortcut = "Ctrl+T",
+        Action_Edit = &actions.Add(
+            {.name = "Action_Edit", .caption = "修改", .shortcut = "Ctrl+E", .on_execute = [this] {
+                 ran.push_back("edit");
+             }});
+        Action_Stop = &actions.Add({.name = "Action_Stop",
+                                    .caption = "停用病人",
+                                    .shortcut = "Ctrl+T",
                                     .on_execute = [this] { ran.push_back("stop"); }});
 
         auto& menu = Create<MainMenu>("MainMenu1");
         SetMenu(&menu);
-        mnu_Edit = &menu.Add({.name = "mnu_Edit",
-                              .caption = "编辑",
-                              .items = {{.name = "mnu_Modify", .action = Action_Edit},
-                                        {.caption = "-"},
-                                        {.name = "mnu_Stop", .action = Action_Stop},
-                                        {.name = "mnu_Special", .caption = "特殊病人",
-                                         .on_click = [this] { ran.push_back("special"); }}}});
+        mnu_Edit =
+            &menu.Add({.name = "mnu_Edit",
+                       .caption = "编辑",
+                       .items = {{.name = "mnu_Modify", .action = Action_Edit},
+                                 {.caption = "-"},
+                                 {.name = "mnu_Stop", .action = Action_Stop},
+                                 {.name = "mnu_Special", .caption = "特殊病人", .on_click = [this] {
+                                      ran.push_back("special");
+                                  }}}});
 
         auto& bars = Create<BarManager>("BarManager1");
-        Btn_Refresh = &bars.Add<BarButton>({.name = "Btn_Refresh", .caption = "刷新", .shortcut = "F5",
+        Btn_Refresh = &bars.Add<BarButton>({.name = "Btn_Refresh",
+                                            .caption = "刷新",
+                                            .shortcut = "F5",
                                             .shortcut_only = true,
                                             .on_click = [this] { ran.push_back("refresh"); }});
-        bars.AddBar("Bar1", "工具栏", {&bars.Add<BarButton>({.name = "btn_Edit", .action = Action_Edit})});
+        bars.AddBar("Bar1", "工具栏",
+                    {&bars.Add<BarButton>({.name = "btn_Edit", .action = Action_Edit})});
 
         pop_Grid = &Create<PopupMenu>("pop_Grid");
         pop_Grid->Items().CopyItemsFrom(*mnu_Edit);
@@ -103,7 +112,9 @@ TEST(Commands, AHiddenActionNeverRunsNeitherByClickNorByShortCut) {
     form.Action_Stop->SetEnabled(false);
     std::vector<std::string> keys_seen;
     ui.Focus(*form.edt_Find);
-    form.edt_Find->OnKeyDown = [&](WinControl&, Key& key, ShiftState) { keys_seen.push_back(ShortCutToText(key)); };
+    form.edt_Find->OnKeyDown = [&](WinControl&, Key& key, ShiftState) {
+        keys_seen.push_back(ShortCutToText(key));
+    };
     form.ran.clear();
     ui.PressKey("Ctrl+T");
     EXPECT_TRUE(form.ran.empty());
@@ -122,8 +133,12 @@ TEST(Commands, ShortCutOnlyBarButtonsAnswerTheirKeysWhileHiddenOnesRunNoWay) {
 
     // A button hidden because its command is not offered now: not by its key, not by code or
     // a menu item that clicks it, until it is shown again.
-    auto& hidden = form.Get<BarManager>("BarManager1").Add<BarButton>(
-        {.name = "btn_Admit", .shortcut = "F6", .visible = false, .on_click = [&](BarItem&) { form.ran.push_back("admit"); }});
+    auto& hidden =
+        form.Get<BarManager>("BarManager1")
+            .Add<BarButton>({.name = "btn_Admit",
+                             .shortcut = "F6",
+                             .visible = false,
+                             .on_click = [&](BarItem&) { form.ran.push_back("admit"); }});
     form.ran.clear();
     ui.PressKey("F6");
     hidden.Click();
@@ -163,9 +178,13 @@ public:
 protected:
     void LoadDesign() override {
         auto& bars = Create<BarManager>("BarManager1");
-        auto check = [&](const char* name, const char* caption, int group, bool down) -> BarButton& {
-            return bars.Add<BarButton>({.name = name, .caption = caption, .style = BarButtonStyle::Check,
-                                        .group_index = group, .down = down,
+        auto check = [&](const char* name, const char* caption, int group,
+                         bool down) -> BarButton& {
+            return bars.Add<BarButton>({.name = name,
+                                        .caption = caption,
+                                        .style = BarButtonStyle::Check,
+                                        .group_index = group,
+                                        .down = down,
                                         .on_click = [this, name] { clicked.push_back(name); }});
         };
         all = &check("btn_ShowAll", "显示所有", 1, true);
@@ -173,7 +192,8 @@ protected:
         visit_all = &check("btn_VisitAll", "光标经过所有", 2, true);
         visit_required = &check("btn_VisitRequired", "光标只经过必须项", 2, false);
         bars.Add<BarSubItem>({.name = "mnu_Show", .caption = "显示", .items = {all, required}});
-        bars.Add<BarSubItem>({.name = "mnu_Input", .caption = "输入", .items = {visit_all, visit_required}});
+        bars.Add<BarSubItem>(
+            {.name = "mnu_Input", .caption = "输入", .items = {visit_all, visit_required}});
     }
 };
 
@@ -186,7 +206,7 @@ TEST(Commands, PressingOneLinkedCheckButtonRaisesTheOther) {
     };
     const std::vector<Step> steps = {
         {form.required, false, true, true, false},
-        {form.required, false, true, true, false},  // pressing the pressed one keeps it down
+        {form.required, false, true, true, false},        // pressing the pressed one keeps it down
         {form.visit_required, false, true, false, true},  // the other group is independent
         {form.all, true, false, false, true},
     };
@@ -234,9 +254,13 @@ TEST(Commands, ToolBarEditBoxesCombosAndDropDownButtons) {
     EXPECT_EQ(formats.Text(), "首页");
     EXPECT_THROW(formats.SetItemIndex(2), Error);
 
-    auto& member = bars.Add<BarButton>({.name = "btn_Member", .caption = "会员刷卡",
-                                        .on_click = [&] { seen.push_back("member"); }});
-    auto& read = bars.Add<BarButton>({.name = "btn_Read", .caption = "读卡", .style = BarButtonStyle::DropDown,
+    auto& member =
+        bars.Add<BarButton>({.name = "btn_Member", .caption = "会员刷卡", .on_click = [&] {
+                                 seen.push_back("member");
+                             }});
+    auto& read = bars.Add<BarButton>({.name = "btn_Read",
+                                      .caption = "读卡",
+                                      .style = BarButtonStyle::DropDown,
                                       .items = {&member}});
     ASSERT_EQ(read.DropDownItems().size(), 1u);
     ui.Click(*read.DropDownItems()[0]);
@@ -256,7 +280,8 @@ TEST(Commands, FormsDescribeTheirCommandsForAutomation) {
     EXPECT_EQ(list->children[0].name, "Action_Edit");
     EXPECT_EQ(list->children[0].Attribute("shortcut"), "Ctrl+E");
     EXPECT_FALSE(list->children[1].visible);
-    EXPECT_EQ(d.Find("Action_Edit"), &list->children[0]) << "actions are described once, in their list";
+    EXPECT_EQ(d.Find("Action_Edit"), &list->children[0])
+        << "actions are described once, in their list";
     const Description* refresh = d.Find("Btn_Refresh");
     ASSERT_NE(refresh, nullptr);
     EXPECT_FALSE(refresh->visible);

@@ -13,7 +13,6 @@
 #include "platform/toolkit/page_control.h"
 #include "platform/toolkit/test_driver.h"
 #include "platform/toolkit/tree_list.h"
-
 #include "tests/platform/toolkit/ward_table.h"
 
 namespace qm::ui {
@@ -24,8 +23,8 @@ public:
     explicit WardForm(Component* owner) : Form(owner) {
         // id, parent, name: two top wards, a nested one, an orphan and a loop of two.
         const std::vector<WardRow> wards = {
-            {1, -1, "内科"}, {2, 1, "心内科"}, {3, 1, "消化内科"}, {4, 2, "心内一病区"},
-            {5, -1, "外科"}, {6, 99, "无上级"}, {7, 8, "环甲"}, {8, 7, "环乙"}};
+            {1, -1, "内科"}, {2, 1, "心内科"},  {3, 1, "消化内科"}, {4, 2, "心内一病区"},
+            {5, -1, "外科"}, {6, 99, "无上级"}, {7, 8, "环甲"},     {8, 7, "环乙"}};
         FillWards(kbm_Ward, wards);
         ds_Ward.SetDataSet(&kbm_Ward);
     }
@@ -61,16 +60,21 @@ TEST(TreeLists, NodesFollowKeyAndParentFieldsWithEveryRecordShownOnce) {
     TreeList& tree = *f.ctree_Dept;
     auto names = [&](const std::vector<TreeNode*>& nodes) {
         std::vector<std::string> out;
-        for (TreeNode* n : nodes) out.push_back(std::string(n->level, '-') + tree.DisplayText(*n, *tree.Columns()[0]));
+        for (TreeNode* n : nodes)
+            out.push_back(std::string(n->level, '-') + tree.DisplayText(*n, *tree.Columns()[0]));
         return out;
     };
-    EXPECT_EQ(names(tree.VisibleNodes()), (std::vector<std::string>{"内科", "外科", "无上级", "环甲"}));
+    EXPECT_EQ(names(tree.VisibleNodes()),
+              (std::vector<std::string>{"内科", "外科", "无上级", "环甲"}));
     tree.FullExpand();
-    EXPECT_EQ(names(tree.VisibleNodes()), (std::vector<std::string>{"内科", "-心内科", "--心内一病区", "-消化内科",
-                                                                    "外科", "无上级", "环甲", "-环乙"}));
+    EXPECT_EQ(names(tree.VisibleNodes()),
+              (std::vector<std::string>{"内科", "-心内科", "--心内一病区", "-消化内科", "外科",
+                                        "无上级", "环甲", "-环乙"}));
     std::vector<int> images;
-    for (TreeNode* n : tree.VisibleNodes()) images.push_back(tree.NodeImageIndex(*n, NodeImageKind::Normal));
-    EXPECT_EQ(images, (std::vector<int>{15, 15, 15, 15, 15, 15, 15, 15})) << "every node is expanded";
+    for (TreeNode* n : tree.VisibleNodes())
+        images.push_back(tree.NodeImageIndex(*n, NodeImageKind::Normal));
+    EXPECT_EQ(images, (std::vector<int>{15, 15, 15, 15, 15, 15, 15, 15}))
+        << "every node is expanded";
     tree.FullCollapse();
     EXPECT_EQ(tree.NodeImageIndex(*tree.NodeOfRecord(4), NodeImageKind::Normal), 16);
 
@@ -92,7 +96,8 @@ TEST(TreeLists, NodesFollowKeyAndParentFieldsWithEveryRecordShownOnce) {
     f.kbm_Ward.FieldByName("BCK03").SetValue(Variant("普外科"));
     f.kbm_Ward.Post();
     EXPECT_EQ(names(tree.VisibleNodes()),
-              (std::vector<std::string>{"内科", "-心内科", "--心内一病区", "-消化内科", "普外科", "无上级", "环甲"}));
+              (std::vector<std::string>{"内科", "-心内科", "--心内一病区", "-消化内科", "普外科",
+                                        "无上级", "环甲"}));
 }
 
 TEST(PageControls, OnlyTheActivePageShowsAndChangesCanBeRefused) {

@@ -8,9 +8,9 @@
 
 #include "platform/memtable/data_source.h"
 #include "platform/memtable/memtable.h"
+#include "platform/text/strings.h"
 #include "platform/toolkit/editor.h"
 #include "platform/toolkit/form.h"
-#include "platform/text/strings.h"
 #include "platform/toolkit/test_driver.h"
 
 namespace qm::ui {
@@ -56,8 +56,10 @@ public:
 
 protected:
     void LoadDesign() override {
-        edt_Name = &AddEditor<TextEdit>(*this, {.name = "edt_Name", .data_source = &ds_Patient, .field = "VAA05"});
-        edt_Age = &AddEditor<SpinEdit>(*this, {.name = "edt_Age", .data_source = &ds_Patient, .field = "VAA10"});
+        edt_Name = &AddEditor<TextEdit>(
+            *this, {.name = "edt_Name", .data_source = &ds_Patient, .field = "VAA05"});
+        edt_Age = &AddEditor<SpinEdit>(
+            *this, {.name = "edt_Age", .data_source = &ds_Patient, .field = "VAA10"});
         edt_Age->Properties().OnValidate = [](ValidateArgs& a) {
             int64_t n = 0;
             if (!TryParseInteger(a.display_value.AsText(), n) || n < 1 || n > 150) {
@@ -65,13 +67,18 @@ protected:
                 a.error_text = "年龄[" + a.display_value.AsText() + "]超出有效范围.范围1～150.";
             }
         };
-        edt_Phone = &AddEditor<MaskEdit>(*this, {.name = "edt_Phone", .data_source = &ds_Patient, .field = "VAA30"});
-        edt_Phone->Properties().SetEditMask(R"(((\(\d{3}\))|(\d{3}\-))?(\(0\d{2,3}\)|0\d{2,3}-)?[1-9]\d{6,7})");
-        chk_Servant = &AddEditor<CheckBox>(*this, {.name = "chk_Servant", .data_source = &ds_Patient, .field = "IAK22",
+        edt_Phone = &AddEditor<MaskEdit>(
+            *this, {.name = "edt_Phone", .data_source = &ds_Patient, .field = "VAA30"});
+        edt_Phone->Properties().SetEditMask(
+            R"(((\(\d{3}\))|(\d{3}\-))?(\(0\d{2,3}\)|0\d{2,3}-)?[1-9]\d{6,7})");
+        chk_Servant = &AddEditor<CheckBox>(*this, {.name = "chk_Servant",
+                                                   .data_source = &ds_Patient,
+                                                   .field = "IAK22",
                                                    .caption = "是否公务员"});
         chk_Servant->Properties().SetValues(Variant(1), Variant(0));
         chk_Servant->Properties().SetAllowGrayed(true);
-        cmb_Sex = &AddEditor<LookupComboBox>(*this, {.name = "cmb_Sex", .data_source = &ds_Patient, .field = "ABW01"});
+        cmb_Sex = &AddEditor<LookupComboBox>(
+            *this, {.name = "cmb_Sex", .data_source = &ds_Patient, .field = "ABW01"});
         cmb_Sex->Properties().SetListSource(&ds_Sex);
         cmb_Sex->Properties().SetKeyFieldNames("ABW01");
         cmb_Sex->Properties().SetListFieldNames("ABW02");
@@ -100,7 +107,9 @@ TEST(Editors, TypingChangesTheEntryOnlyUntilItIsAccepted) {
     TestDriver ui;
     auto& form = ui.Open<PatientForm>();
     std::vector<std::string> events;
-    form.edt_Name->Properties().OnChange = [&](Component&) { events.push_back("change " + form.edt_Name->Text()); };
+    form.edt_Name->Properties().OnChange = [&](Component&) {
+        events.push_back("change " + form.edt_Name->Text());
+    };
     form.edt_Name->Properties().OnEditValueChanged = [&](Component&) {
         events.push_back("value " + form.edt_Name->EditValue().AsText());
     };
@@ -112,7 +121,8 @@ TEST(Editors, TypingChangesTheEntryOnlyUntilItIsAccepted) {
     EXPECT_EQ(form.edt_Name->Text(), "李四");
     ui.TypeChars("五");
     EXPECT_TRUE(ui.Leave());
-    EXPECT_EQ(events, (std::vector<std::string>{"change 李", "change ", "change 王", "change 李四五", "value 李四五"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"change 李", "change ", "change 王",
+                                                "change 李四五", "value 李四五"}));
     EXPECT_EQ(form.kbm_Patient.FieldByName("VAA05").AsString(), "李四五");
 }
 
@@ -152,11 +162,14 @@ TEST(Editors, KindsConvertEntriesOrRefuseThem) {
     for (Case& c : cases) {
         ValidationResult r = c.properties->Validate(form, Variant(c.entry));
         EXPECT_EQ(r.ok, c.accepted) << c.properties->KindName() << " " << c.entry;
-        if (r.ok) EXPECT_EQ(c.properties->DisplayText(r.value), c.shown) << c.entry;
-        else EXPECT_FALSE(r.error_text.empty());
+        if (r.ok)
+            EXPECT_EQ(c.properties->DisplayText(r.value), c.shown) << c.entry;
+        else
+            EXPECT_FALSE(r.error_text.empty());
     }
     // The telephone mask of the patient record.
-    for (auto [phone, ok] : {std::pair{"0571-87654321", true}, {"(010)1234567", true}, {"12345", false}}) {
+    for (auto [phone, ok] :
+         {std::pair{"0571-87654321", true}, {"(010)1234567", true}, {"12345", false}}) {
         EXPECT_EQ(form.edt_Phone->Properties().MaskMatches(phone), ok) << phone;
     }
 }
@@ -165,8 +178,9 @@ TEST(Editors, ThreeStateCheckBoxStoresItsCheckedAndUncheckedValues) {
     TestDriver ui;
     auto& form = ui.Open<PatientForm>();
     EXPECT_EQ(form.chk_Servant->State(), CheckState::Grayed) << "a null field is indeterminate";
-    std::vector<std::pair<CheckState, Variant>> expected = {
-        {CheckState::Unchecked, Variant(0)}, {CheckState::Checked, Variant(1)}, {CheckState::Grayed, Variant()}};
+    std::vector<std::pair<CheckState, Variant>> expected = {{CheckState::Unchecked, Variant(0)},
+                                                            {CheckState::Checked, Variant(1)},
+                                                            {CheckState::Grayed, Variant()}};
     for (const auto& [state, stored] : expected) {
         ui.Click(*form.chk_Servant);
         EXPECT_EQ(form.chk_Servant->State(), state);
@@ -206,9 +220,13 @@ TEST(Editors, ButtonsRunTheirOwnHandlerThenTheEditorsAndSkipHiddenOnes) {
     auto& edit = AddEditor<ButtonEdit>(form, {.name = "edt_Work"});
     std::vector<std::string> clicks;
     edit.Properties().Buttons()[0].on_click = [&] { clicks.push_back("lookup"); };
-    edit.Properties().AddButton({.kind = ButtonKind::Text, .caption = "×", .on_click = [&] { clicks.push_back("clear"); }});
-    edit.Properties().AddButton({.caption = "hidden", .visible = false, .on_click = [&] { clicks.push_back("hidden"); }});
-    edit.Properties().OnButtonClick = [&](Component&, int index) { clicks.push_back(std::to_string(index)); };
+    edit.Properties().AddButton(
+        {.kind = ButtonKind::Text, .caption = "×", .on_click = [&] { clicks.push_back("clear"); }});
+    edit.Properties().AddButton(
+        {.caption = "hidden", .visible = false, .on_click = [&] { clicks.push_back("hidden"); }});
+    edit.Properties().OnButtonClick = [&](Component&, int index) {
+        clicks.push_back(std::to_string(index));
+    };
     for (int i : {1, 0, 2}) edit.ClickButton(i);
     EXPECT_EQ(clicks, (std::vector<std::string>{"clear", "1", "lookup", "0"}));
     EXPECT_THROW(edit.ClickButton(3), Error);
@@ -222,7 +240,8 @@ TEST(Editors, InputMethodRuleReachesEditorsThroughTheirProperties) {
     // The rule looks at class names and published properties, as the module applies it.
     for (Component* c : form.Components()) {
         if (StartsWith(c->ClassName(), "Tcx")) {
-            if (Persistent* p = c->GetObjectProperty("Properties"); p && p->HasProperty("ImeName")) {
+            if (Persistent* p = c->GetObjectProperty("Properties");
+                p && p->HasProperty("ImeName")) {
                 p->SetProperty("ImeName", Variant("中文 - 五笔型"));
             }
         }

@@ -38,8 +38,8 @@ public:
     // ---- Controls
     Style* S_MustInput = nullptr;
     VerticalGrid* cvg_InHos = nullptr;
-    VerticalGridRow *cat_Base = nullptr, *col_VAA05 = nullptr, *col_ABW01 = nullptr, *col_Age = nullptr,
-                    *col_VAA34 = nullptr;
+    VerticalGridRow *cat_Base = nullptr, *col_VAA05 = nullptr, *col_ABW01 = nullptr,
+                    *col_Age = nullptr, *col_VAA34 = nullptr;
     Grid* cg_Deposit = nullptr;
     GridTableView* tv_Deposit = nullptr;
     StatusBar* sb_Status = nullptr;
@@ -71,18 +71,25 @@ protected:
         cvg_InHos->OptionsBehavior().go_to_next_cell_on_enter = true;
         VerticalGrid& g = *cvg_InHos;
         cat_Base = &g.AddCategory({.name = "cat_Base", .caption = "基本信息"});
-        col_VAA05 = &g.AddEditorRow({.name = "col_VAA05", .caption = "姓名", .field = "VAA05", .parent = cat_Base,
+        col_VAA05 = &g.AddEditorRow({.name = "col_VAA05",
+                                     .caption = "姓名",
+                                     .field = "VAA05",
+                                     .parent = cat_Base,
                                      .header_style = S_MustInput});
         col_ABW01 = &g.AddEditorRow<ImageComboBoxProperties>(
             {.name = "col_ABW01", .caption = "性别", .field = "ABW01", .parent = cat_Base});
         auto& sex = static_cast<ImageComboBoxProperties&>(col_ABW01->Properties());
         sex.AddItem("男", Variant("1"));
         sex.AddItem("女", Variant("2"));
-        col_Age = &g.AddMultiEditorRow({.name = "col_Age", .parent = cat_Base, .header_style = S_MustInput},
-                                       {{.caption = "年龄", .field = "VAA10", .width = 2},
-                                        {.caption = "单位", .field = "AAU01", .width = 1}});
-        col_Age->Cell(0).SetProperties<SpinEditProperties>().OnValidate = [this](ValidateArgs& a) { ValidateAge(a); };
-        col_VAA34 = &g.AddEditorRow({.name = "col_VAA34", .caption = "电话", .field = "VAA34", .parent = cat_Base});
+        col_Age = &g.AddMultiEditorRow(
+            {.name = "col_Age", .parent = cat_Base, .header_style = S_MustInput},
+            {{.caption = "年龄", .field = "VAA10", .width = 2},
+             {.caption = "单位", .field = "AAU01", .width = 1}});
+        col_Age->Cell(0).SetProperties<SpinEditProperties>().OnValidate = [this](ValidateArgs& a) {
+            ValidateAge(a);
+        };
+        col_VAA34 = &g.AddEditorRow(
+            {.name = "col_VAA34", .caption = "电话", .field = "VAA34", .parent = cat_Base});
 
         cg_Deposit = &Create<Grid>("cg_Deposit");
         cg_Deposit->SetParent(this);
@@ -93,10 +100,16 @@ protected:
         tv_Deposit->OptionsView().indicator_row_numbers = true;
         tv_Deposit->OptionsData().editing = false;
         tv_Deposit->AddColumns({
-            {.name = "col_VBL03", .field = "VBL03", .caption = "票号", .footer_kind = SummaryKind::Count,
+            {.name = "col_VBL03",
+             .field = "VBL03",
+             .caption = "票号",
+             .footer_kind = SummaryKind::Count,
              .footer_format = "共有:0条"},
             {.name = "col_VBL14", .field = "VBL14", .caption = "交款方式"},
-            {.name = "col_VBL13", .field = "VBL13", .caption = "金额", .footer_kind = SummaryKind::Sum,
+            {.name = "col_VBL13",
+             .field = "VBL13",
+             .caption = "金额",
+             .footer_kind = SummaryKind::Sum,
              .footer_format = "合计(0.00)"},
         });
         auto& pay = Get<GridColumn>("col_VBL14").SetProperties<ImageComboBoxProperties>();
@@ -110,25 +123,33 @@ protected:
 
         ActionList1 = &Create<ActionList>("ActionList1");
         ActionList1->OnExecute = ActionList::SkipInvisible;
-        Action_Save = &ActionList1->Add({.name = "Action_Save", .caption = "保存(F5)", .shortcut = "F5",
-                                         .on_execute = [this] { Save(); }});
-        Action_Cancel = &ActionList1->Add({.name = "Action_Cancel", .caption = "取消(F6)", .shortcut = "F6",
+        Action_Save = &ActionList1->Add(
+            {.name = "Action_Save", .caption = "保存(F5)", .shortcut = "F5", .on_execute = [this] {
+                 Save();
+             }});
+        Action_Cancel = &ActionList1->Add({.name = "Action_Cancel",
+                                           .caption = "取消(F6)",
+                                           .shortcut = "F6",
                                            .on_execute = [this] { Close(); }});
         auto& bars = Create<BarManager>("BarManager1");
-        bars.AddBar("Bar1", "工具栏", {&bars.Add<BarButton>({.name = "btn_Save", .action = Action_Save}),
-                                       &bars.Add<BarButton>({.name = "btn_Cancel", .action = Action_Cancel})});
+        bars.AddBar("Bar1", "工具栏",
+                    {&bars.Add<BarButton>({.name = "btn_Save", .action = Action_Save}),
+                     &bars.Add<BarButton>({.name = "btn_Cancel", .action = Action_Cancel})});
 
         OnShow = [this] { cvg_InHos->FocusRow(col_VAA05); };
         OnCloseQuery = [this](Form&, bool& can_close) { ConfirmDiscard(can_close); };
-        cvg_InHos->OnFocusedRowChanged = [this](VerticalGrid&, VerticalGridRow*, VerticalGridRow* to) {
+        cvg_InHos->OnFocusedRowChanged = [this](VerticalGrid&, VerticalGridRow*,
+                                                VerticalGridRow* to) {
             sb_Status->SetPanelText(0, to ? to->Hint() : "");
         };
     }
 
 private:
     void LoadTables() {
-        for (auto [name, type] : {std::pair{"VAA05", FieldType::String}, {"ABW01", FieldType::String},
-                                  {"VAA10", FieldType::Integer}, {"AAU01", FieldType::String},
+        for (auto [name, type] : {std::pair{"VAA05", FieldType::String},
+                                  {"ABW01", FieldType::String},
+                                  {"VAA10", FieldType::Integer},
+                                  {"AAU01", FieldType::String},
                                   {"VAA34", FieldType::String}}) {
             kbm_PatInfo.AddField(name, type, type == FieldType::String ? 40 : 0);
         }
@@ -143,8 +164,10 @@ private:
         kbm_Deposit.AddField("VBL14", FieldType::Integer);
         kbm_Deposit.AddField("VBL13", FieldType::Currency);
         kbm_Deposit.CreateTable();
-        for (auto [patient, receipt, kind, amount] : {std::tuple{1, "P0001", 1, "500"}, {2, "P0002", 1, "80"},
-                                                       {1, "P0003", 2, "1000"}, {1, "P0004", 1, "-200"}}) {
+        for (auto [patient, receipt, kind, amount] : {std::tuple{1, "P0001", 1, "500"},
+                                                      {2, "P0002", 1, "80"},
+                                                      {1, "P0003", 2, "1000"},
+                                                      {1, "P0004", 1, "-200"}}) {
             kbm_Deposit.Append();
             kbm_Deposit.FieldByName("VAA01").SetValue(Variant(patient));
             kbm_Deposit.FieldByName("VBL03").SetValue(Variant(receipt));
@@ -183,7 +206,8 @@ private:
 
     void ConfirmDiscard(bool& can_close) {
         DataSetState state = kbm_PatInfo.State();
-        bool editing = state == DataSetState::Edit || state == DataSetState::Insert || cvg_InHos->Modified();
+        bool editing =
+            state == DataSetState::Edit || state == DataSetState::Insert || cvg_InHos->Modified();
         if (editing && GetModalResult() != mr::Ok) {
             can_close = App().MessageBox("当前数据处于编辑状态，确定不保存退出吗？", "提示",
                                          mb::YesNo | mb::IconQuestion) == mr::Yes;
@@ -194,9 +218,12 @@ private:
 TEST(ExampleWindow, EditingAndSavingThroughKeysAndShortCuts) {
     TestDriver ui;
     auto& w = Form::Make<TFrmExample_VAA1>(nullptr);
-    EXPECT_EQ(w.tv_Deposit->FooterTexts(w.tv_Deposit->Column(0)), std::vector<std::string>{"共有:3条"});
-    EXPECT_EQ(w.tv_Deposit->FooterTexts(w.tv_Deposit->Column(2)), std::vector<std::string>{"合计(1300.00)"});
-    EXPECT_EQ(w.tv_Deposit->DescribeRows(0, 1), (std::vector<std::vector<std::string>>{{"P0001", "现金", "500"}}));
+    EXPECT_EQ(w.tv_Deposit->FooterTexts(w.tv_Deposit->Column(0)),
+              std::vector<std::string>{"共有:3条"});
+    EXPECT_EQ(w.tv_Deposit->FooterTexts(w.tv_Deposit->Column(2)),
+              std::vector<std::string>{"合计(1300.00)"});
+    EXPECT_EQ(w.tv_Deposit->DescribeRows(0, 1),
+              (std::vector<std::vector<std::string>>{{"P0001", "现金", "500"}}));
 
     ui.OnModalOnce("TFrmExample_VAA1", [&](Form&) {
         VerticalGrid& g = *w.cvg_InHos;
@@ -226,7 +253,8 @@ TEST(ExampleWindow, MissingRequiredValueAndUnsavedChangesKeepTheWindowOpen) {
     ui.OnModalOnce("TFrmExample_VAA1", [&](Form& f) {
         ui.ExpectMessage("必输项目不能为空！");
         ui.Click(*w.Action_Save);
-        EXPECT_EQ(w.cvg_InHos->FocusedRow(), w.col_VAA05) << "the empty required row gets the focus";
+        EXPECT_EQ(w.cvg_InHos->FocusedRow(), w.col_VAA05)
+            << "the empty required row gets the focus";
         ui.Type(*w.cvg_InHos, *w.col_VAA34, "0571-87654321");
         ui.ExpectMessage("当前数据处于编辑状态，确定不保存退出吗？", mr::No);
         ui.PressKey("F6");

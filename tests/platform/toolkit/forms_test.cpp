@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/strings.h"
 #include "platform/toolkit/button.h"
 #include "platform/toolkit/editor.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/grid.h"
-#include "platform/toolkit/vertical_grid.h"
-#include "platform/text/strings.h"
 #include "platform/toolkit/test_driver.h"
+#include "platform/toolkit/vertical_grid.h"
 
 namespace qm::ui {
 namespace {
@@ -34,8 +34,12 @@ protected:
         log.push_back("design");
         SetCaption("姓名");
         edt_Name = &AddEditor<TextEdit>(*this, {.name = "edt_Name"});
-        Button::Add(*this, {.name = "btn_OK", .caption = "确定", .modal_result = mr::Ok, .is_default = true});
-        Button::Add(*this, {.name = "btn_Cancel", .caption = "取消", .modal_result = mr::Cancel, .cancel = true});
+        Button::Add(
+            *this,
+            {.name = "btn_OK", .caption = "确定", .modal_result = mr::Ok, .is_default = true});
+        Button::Add(
+            *this,
+            {.name = "btn_Cancel", .caption = "取消", .modal_result = mr::Cancel, .cancel = true});
         OnCreate = [this] { log.push_back("create"); };
         OnShow = [this] { log.push_back("show"); };
         OnCloseQuery = [this](Form&, bool& can_close) {
@@ -48,7 +52,8 @@ protected:
 
 class FailingDesign : public Form {
 public:
-    explicit FailingDesign(Component* owner, bool* destroyed) : Form(owner), destroyed_(destroyed) {}
+    explicit FailingDesign(Component* owner, bool* destroyed)
+        : Form(owner), destroyed_(destroyed) {}
     ~FailingDesign() override { *destroyed_ = true; }
 
 protected:
@@ -76,14 +81,16 @@ TEST(Forms, ModalResultComesFromTheHandlerThroughTheScriptedPlatform) {
     ui.OnModalOnce("TNameDialog", [&](Form& f) {
         EXPECT_TRUE(f.Modal());
         EXPECT_TRUE(f.IsActive());
-        EXPECT_EQ(f.ActiveControl(), dialog.edt_Name->Inner()) << "the first tab stop gets the focus";
+        EXPECT_EQ(f.ActiveControl(), dialog.edt_Name->Inner())
+            << "the first tab stop gets the focus";
         ui.TypeAndLeave(*dialog.edt_Name, "张三");
         ui.Click(ui.Find<Button>(f, "btn_OK"));
     });
     EXPECT_EQ(dialog.ShowModal(), mr::Ok);
     EXPECT_FALSE(dialog.Visible());
     EXPECT_EQ(dialog.edt_Name->EditValue(), Variant("张三"));
-    EXPECT_EQ(dialog.log, (std::vector<std::string>{"design", "create", "show", "close query", "close"}));
+    EXPECT_EQ(dialog.log,
+              (std::vector<std::string>{"design", "create", "show", "close query", "close"}));
 }
 
 TEST(Forms, RefusedCloseQueryKeepsTheModalFormOpen) {
@@ -116,8 +123,12 @@ TEST(Forms, UnexpectedModalFormsAndFormsLeftOpenFailTheTest) {
             EXPECT_EQ(dialog.ShowModal(), mr::Cancel);
         },
         "was left open by its handler");
-    EXPECT_NONFATAL_FAILURE({ TestDriver ui; ui.OnModalOnce("TNeverShown", [](Form&) {}); },
-                            "never appeared");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            TestDriver ui;
+            ui.OnModalOnce("TNeverShown", [](Form&) {});
+        },
+        "never appeared");
 }
 
 TEST(Forms, OtherFormsTakeNoInputWhileAModalFormRuns) {
@@ -186,7 +197,9 @@ TEST(Forms, KeyPreviewSeesKeysFirstAndShortCutsComeBeforeBoth) {
         seen.push_back("form " + ShortCutToText(key));
         if (key == keys::F2) key = 0;
     };
-    form.a->OnKeyDown = [&](WinControl&, Key& key, ShiftState) { seen.push_back("edit " + ShortCutToText(key)); };
+    form.a->OnKeyDown = [&](WinControl&, Key& key, ShiftState) {
+        seen.push_back("edit " + ShortCutToText(key));
+    };
     form.OnShortCut = [&](Form&, ShortCut sc, bool& handled) {
         if (sc == TextToShortCut("Ctrl+N")) {
             seen.push_back("short-cut");
@@ -267,8 +280,10 @@ protected:
         if (key == keys::Return) {
             Control* control = ActiveControl();
             if (control && StartsWith(control->ClassName(), "Tcx") && control->Parent()) {
-                if (auto* inner = dynamic_cast<InnerEdit*>(control)) control = &inner->GetEditor();
-                else if (control->ClassName() == "TcxGridSite") control = control->Parent();
+                if (auto* inner = dynamic_cast<InnerEdit*>(control))
+                    control = &inner->GetEditor();
+                else if (control->ClassName() == "TcxGridSite")
+                    control = control->Parent();
             }
             judged.push_back(control ? control->ClassName() : "");
             if (control && control->Tag() != -1) key = keys::Tab;
@@ -295,7 +310,8 @@ TEST(Forms, DialogKeysCanTurnEnterIntoTabJudgingInnerEditorsByTheirContainer) {
     EXPECT_EQ(form.ActiveControl()->ClassName(), "TcxGridSite");
     ui.PressKey("Enter");
     EXPECT_TRUE(form.a->ContainsFocus()) << "from the grid, the last tab stop, around to the first";
-    EXPECT_EQ(form.judged, (std::vector<std::string>{"TcxTextEdit", "TcxTextEdit", "TcxTextEdit", "TcxGrid"}));
+    EXPECT_EQ(form.judged,
+              (std::vector<std::string>{"TcxTextEdit", "TcxTextEdit", "TcxTextEdit", "TcxGrid"}));
 }
 
 // A window that is a message box of its own, as the module's message box is.
@@ -324,7 +340,8 @@ TEST(Forms, FormsThatAreMessageBoxesAreAnsweredAsMessageBoxes) {
     EXPECT_NONFATAL_FAILURE(
         {
             TestDriver other;
-            EXPECT_EQ(Form::MakePlain<OwnMessageBox>(nullptr).ShowModal(), mr::No) << "the safe answer";
+            EXPECT_EQ(Form::MakePlain<OwnMessageBox>(nullptr).ShowModal(), mr::No)
+                << "the safe answer";
         },
         "unexpected message box");
 }

@@ -9,8 +9,8 @@
 
 #include "platform/memtable/data_source.h"
 #include "platform/memtable/memtable.h"
-#include "platform/toolkit/form.h"
 #include "platform/toolkit/choice_properties.h"
+#include "platform/toolkit/form.h"
 #include "platform/toolkit/grid.h"
 #include "platform/toolkit/test_driver.h"
 
@@ -27,9 +27,9 @@ struct Stay {
 };
 
 const Stay kStays[] = {
-    {"张三", 0, "内科", 45, "1000", "2024-03-01"},   {"李四", 1, "外科", 30, "500.5", "2024-03-02"},
-    {"王五", 0, "内科", 62, "", "2024-02-20"},       {"赵六", 2, "儿科", 6, "200", "2024-03-05"},
-    {"钱七", 0, "外科", 51, "1500", "2024-01-15"},   {"孙八", 0, "内科", 38, "300", "2024-03-07"},
+    {"张三", 0, "内科", 45, "1000", "2024-03-01"}, {"李四", 1, "外科", 30, "500.5", "2024-03-02"},
+    {"王五", 0, "内科", 62, "", "2024-02-20"},     {"赵六", 2, "儿科", 6, "200", "2024-03-05"},
+    {"钱七", 0, "外科", 51, "1500", "2024-01-15"}, {"孙八", 0, "内科", 38, "300", "2024-03-07"},
 };
 
 class StayList : public Form {
@@ -60,8 +60,8 @@ public:
     DataSource ds_Stay{"ds_Stay"};
     Grid* cg_Stay = nullptr;
     GridTableView* tv_Stay = nullptr;
-    GridColumn *col_VAA05 = nullptr, *col_VAE04 = nullptr, *col_InWard = nullptr, *col_VAA10 = nullptr,
-               *col_VBL13 = nullptr;
+    GridColumn *col_VAA05 = nullptr, *col_VAE04 = nullptr, *col_InWard = nullptr,
+               *col_VAA10 = nullptr, *col_VBL13 = nullptr;
 
 protected:
     void LoadDesign() override {
@@ -71,7 +71,10 @@ protected:
         tv_Stay->SetDataSource(&ds_Stay);
         tv_Stay->AddColumns({
             {.name = "col_VAA05", .field = "VAA05", .caption = "姓名"},
-            {.name = "col_VAE04", .field = "VAE04", .caption = "登记类型", .footer_kind = SummaryKind::Count,
+            {.name = "col_VAE04",
+             .field = "VAE04",
+             .caption = "登记类型",
+             .footer_kind = SummaryKind::Count,
              .footer_format = "共有:0条"},
             {.name = "col_InWard", .field = "InWard", .caption = "病区"},
             {.name = "col_VAA10", .field = "VAA10", .caption = "年龄"},
@@ -101,7 +104,9 @@ TEST(Grids, FooterSummariesCoverTheRecordsTheFiltersLeave) {
     SummaryItem& oldest = v.AddFooterSummary(f.col_VAA10, SummaryKind::Max);
     SummaryItem& youngest = v.AddFooterSummary(f.col_VAA10, SummaryKind::Min);
     SummaryItem& label = v.AddFooterSummary(f.col_InWard, SummaryKind::None, "共有病人:");
-    label.OnGetText = [](const SummaryItem& item, const Variant&, std::string& text) { text = item.Format(); };
+    label.OnGetText = [](const SummaryItem& item, const Variant&, std::string& text) {
+        text = item.Format();
+    };
 
     struct Case {
         const char* filter;
@@ -116,14 +121,16 @@ TEST(Grids, FooterSummariesCoverTheRecordsTheFiltersLeave) {
         f.kbm_Stay.SetFilter(c.filter);
         f.kbm_Stay.SetFiltered(*c.filter != '\0');
         std::vector<std::string> got;
-        for (SummaryItem* item : {&count, &sum, &average, &oldest, &youngest, &label}) got.push_back(v.SummaryText(*item));
+        for (SummaryItem* item : {&count, &sum, &average, &oldest, &youngest, &label})
+            got.push_back(v.SummaryText(*item));
         got.push_back(v.FooterTexts(*f.col_VAE04).at(0));
         EXPECT_EQ(got, c.expected) << "filter: " << c.filter;
     }
 
     // The view's own filter narrows further; the footer follows it too.
     f.kbm_Stay.SetFiltered(false);
-    v.SetRecordFilter([&](int record) { return f.col_VAE04->GetField()->ValueAt(record).AsInteger() == 0; });
+    v.SetRecordFilter(
+        [&](int record) { return f.col_VAE04->GetField()->ValueAt(record).AsInteger() == 0; });
     EXPECT_EQ(v.SummaryText(count), "4位");
     EXPECT_EQ(v.SummaryText(sum), "合计(2800)");
 }
@@ -137,16 +144,20 @@ TEST(Grids, GroupingOrdersRowsAndOpensGroupsOnRequest) {
     ASSERT_TRUE(v.Grouped());
     ASSERT_EQ(v.RowCount(), 3) << "groups start collapsed";
     std::vector<std::string> groups;
-    for (int i = 0; i < v.RowCount(); ++i) groups.push_back(v.GroupRowText(i) + " " + std::to_string(v.GroupRecordCount(i)));
-    EXPECT_EQ(groups, (std::vector<std::string>{"病区 : 儿科 1", "病区 : 内科 3", "病区 : 外科 2"}));
+    for (int i = 0; i < v.RowCount(); ++i)
+        groups.push_back(v.GroupRowText(i) + " " + std::to_string(v.GroupRecordCount(i)));
+    EXPECT_EQ(groups,
+              (std::vector<std::string>{"病区 : 儿科 1", "病区 : 内科 3", "病区 : 外科 2"}));
 
     v.Expand(1);
     std::vector<std::string> names;
     for (int i = 0; i < v.RowCount(); ++i) {
         const GridRow& r = v.Row(i);
-        names.push_back(r.kind == GridRowKind::Group ? "[" + v.GroupRowText(i) + "]" : v.DisplayText(r.record, *f.col_VAA05));
+        names.push_back(r.kind == GridRowKind::Group ? "[" + v.GroupRowText(i) + "]"
+                                                     : v.DisplayText(r.record, *f.col_VAA05));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"[病区 : 儿科]", "[病区 : 内科]", "王五", "张三", "孙八", "[病区 : 外科]"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"[病区 : 儿科]", "[病区 : 内科]", "王五", "张三",
+                                               "孙八", "[病区 : 外科]"}));
 
     // Code focusing a record inside a closed group opens it (a person cannot click it: see the
     // refusals of UserInput); the focus follows the table.
@@ -161,7 +172,8 @@ TEST(Grids, GroupingOrdersRowsAndOpensGroupsOnRequest) {
     EXPECT_EQ(v.RowCount(), 3);
     f.col_InWard->SetGroupIndex(-1);
     EXPECT_EQ(v.RowCount(), 6);
-    EXPECT_EQ(v.DisplayText(v.Row(0).record, *f.col_VAA05), "王五") << "still sorted by age, oldest first";
+    EXPECT_EQ(v.DisplayText(v.Row(0).record, *f.col_VAA05), "王五")
+        << "still sorted by age, oldest first";
 }
 
 TEST(Grids, FocusMovesWithTheTableCursorBothWays) {
@@ -169,7 +181,9 @@ TEST(Grids, FocusMovesWithTheTableCursorBothWays) {
     auto& f = ui.Open<StayList>();
     GridTableView& v = *f.tv_Stay;
     std::vector<std::pair<int, int>> changes;
-    v.OnFocusedRecordChanged = [&](GridTableView&, int from, int to) { changes.emplace_back(from, to); };
+    v.OnFocusedRecordChanged = [&](GridTableView&, int from, int to) {
+        changes.emplace_back(from, to);
+    };
     ui.FocusRecord(v, 3);
     EXPECT_EQ(f.kbm_Stay.FieldByName("VAA05").AsString(), "赵六");
     ui.PressKey("Down");
@@ -181,7 +195,8 @@ TEST(Grids, FocusMovesWithTheTableCursorBothWays) {
 
     std::vector<std::string> opened;
     v.OnDblClick = [&](GridTableView& view) {
-        opened.push_back(f.kbm_Stay.FieldByName("VAA05").AsString() + " " + std::to_string(view.FocusedRecordIndex()));
+        opened.push_back(f.kbm_Stay.FieldByName("VAA05").AsString() + " " +
+                         std::to_string(view.FocusedRecordIndex()));
     };
     ui.DoubleClickRecord(v, 2);
     EXPECT_EQ(opened, std::vector<std::string>{"王五 2"});
@@ -197,8 +212,8 @@ TEST(Grids, CellTextsComeFromEditorPropertiesHooksAndIndicator) {
     auto& money = f.col_VBL13->SetProperties<CurrencyEditProperties>();
     money.SetDisplayFormat("0.00");
     EXPECT_EQ(v.DescribeRows(0, 2), (std::vector<std::vector<std::string>>{
-                                       {"张三", "住院", "内科", "45岁", "1000.00"},
-                                       {"李四", "门诊留观", "外科", "30岁", "500.50"}}));
+                                        {"张三", "住院", "内科", "45岁", "1000.00"},
+                                        {"李四", "门诊留观", "外科", "30岁", "500.50"}}));
     EXPECT_EQ(v.DisplayText(2, *f.col_VBL13), "") << "a null amount shows nothing";
     f.col_InWard->SetGroupIndex(0);
     v.FullExpand();

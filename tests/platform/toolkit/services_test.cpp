@@ -2,13 +2,12 @@
 // measurement, the clipboard, the screen and the look-and-feel notices.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/toolkit/clipboard.h"
 #include "platform/toolkit/form.h"
@@ -27,7 +26,8 @@ TEST(Services, TimersTickOnTheVirtualClockInTimeOrder) {
     std::vector<std::string> ticks;
     auto& blink = form.Create<Timer>("tmr_Blink");
     blink.SetInterval(500);
-    blink.SetOnTimer([&](Timer&) { ticks.push_back("blink " + std::to_string(ui.App().Milliseconds())); });
+    blink.SetOnTimer(
+        [&](Timer&) { ticks.push_back("blink " + std::to_string(ui.App().Milliseconds())); });
     auto& once = form.Create<Timer>("tmr_Once");
     once.SetInterval(1200);
     once.SetOnTimer([&](Timer& t) {
@@ -37,7 +37,8 @@ TEST(Services, TimersTickOnTheVirtualClockInTimeOrder) {
     ui.AdvanceClock(499);
     EXPECT_TRUE(ticks.empty());
     ui.AdvanceClock(1101);
-    EXPECT_EQ(ticks, (std::vector<std::string>{"blink 500", "blink 1000", "once 1200", "blink 1500"}));
+    EXPECT_EQ(ticks,
+              (std::vector<std::string>{"blink 500", "blink 1000", "once 1200", "blink 1500"}));
 
     ticks.clear();
     blink.SetEnabled(false);
@@ -103,10 +104,10 @@ TEST(Services, TextMeasurementIsTheSameEverywhere) {
         {"abc", 100, {18, 14}},
         {"必输项目不能为空！", 1000, {108, 14}},
         {"第一行\r\n第二行很长", 1000, {60, 28}},
-        {"aaa bbb ccc", 42, {42, 28}},         // "aaa bbb" fits exactly, "ccc" breaks
-        {"一二三四五", 30, {24, 42}},           // Han characters break anywhere
-        {"abcdefghij", 30, {60, 14}},           // one long word stays whole
-        {"a\tb", 1000, {18, 14}},               // a tab is one blank unless expanded
+        {"aaa bbb ccc", 42, {42, 28}},  // "aaa bbb" fits exactly, "ccc" breaks
+        {"一二三四五", 30, {24, 42}},   // Han characters break anywhere
+        {"abcdefghij", 30, {60, 14}},   // one long word stays whole
+        {"a\tb", 1000, {18, 14}},       // a tab is one blank unless expanded
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MeasureText(font, c.text, c.max_width), c.expected) << c.text;

@@ -16,7 +16,6 @@
 #include "platform/toolkit/test_driver.h"
 #include "platform/toolkit/tree_list.h"
 #include "platform/toolkit/vertical_grid.h"
-
 #include "tests/platform/toolkit/ward_table.h"
 
 namespace qm::ui {
@@ -25,8 +24,7 @@ namespace {
 class ViewsForm : public Form {
 public:
     explicit ViewsForm(Component* owner) : Form(owner) {
-        FillWards(kbm_Ward, {
-                 {1, -1, "内科"}, {2, 1, "心内科"}, {3, -1, "外科"}});
+        FillWards(kbm_Ward, {{1, -1, "内科"}, {2, 1, "心内科"}, {3, -1, "外科"}});
         ds_Ward.SetDataSet(&kbm_Ward);
     }
     MemTable kbm_Ward{"kbm_Ward"};
@@ -43,10 +41,12 @@ protected:
         grid.SetParent(this);
         tv_List = &grid.CreateView("tv_List");
         GridColumn& name = tv_List->AddColumn({.name = "col_Name", .caption = "姓名"});
-        GridColumn& ward = tv_List->AddColumn({.name = "col_Ward", .caption = "病区", .group_index = 0});
+        GridColumn& ward =
+            tv_List->AddColumn({.name = "col_Ward", .caption = "病区", .group_index = 0});
         grid.AddLevel({.name = "cglv_List", .caption = "病人", .view = tv_List});
         tv_List->SetUnboundRecordCount(4);
-        const char* rows[][2] = {{"张三", "内科"}, {"李四", "外科"}, {"王五", "内科"}, {"赵六", "外科"}};
+        const char* rows[][2] = {
+            {"张三", "内科"}, {"李四", "外科"}, {"王五", "内科"}, {"赵六", "外科"}};
         for (int i = 0; i < 4; ++i) {
             tv_List->SetUnboundValue(i, name, Variant(rows[i][0]));
             tv_List->SetUnboundValue(i, ward, Variant(rows[i][1]));
@@ -57,7 +57,8 @@ protected:
         cvg_Info->SetParent(this);
         cvg_Info->AddEditorRow({.name = "row_Name", .caption = "姓名"});
         cvg_Info->AddEditorRow({.name = "col_Hidden", .caption = "隐藏", .visible = false});
-        VerticalGridRow& more = cvg_Info->AddCategory({.name = "cat_More", .caption = "更多", .expanded = false});
+        VerticalGridRow& more =
+            cvg_Info->AddCategory({.name = "cat_More", .caption = "更多", .expanded = false});
         cvg_Info->AddEditorRow({.name = "col_Inside", .caption = "地址", .parent = &more});
 
         ctree_Ward = &Create<TreeList>("ctree_Ward");
@@ -84,18 +85,23 @@ TEST(UserInputRefusals, WhatAViewDoesNotShowCannotBeReached) {
     TreeList& tree = *f.ctree_Ward;
     const std::vector<std::tuple<std::string, std::function<void()>, std::string>> cases = {
         {"filtered-out record", [&] { ui.FocusRecord(v, 3); }, "View tv_List shows no record 3"},
-        {"record in a closed group", [&] { ui.FocusRecord(v, 0); }, "View tv_List shows no record 0"},
-        {"double-click in a closed group", [&] { ui.DoubleClickRecord(v, 2); }, "View tv_List shows no record 2"},
+        {"record in a closed group", [&] { ui.FocusRecord(v, 0); },
+         "View tv_List shows no record 0"},
+        {"double-click in a closed group", [&] { ui.DoubleClickRecord(v, 2); },
+         "View tv_List shows no record 2"},
         {"row past the last", [&] { ui.FocusRow(v, 2); }, "View tv_List has no row 2"},
         {"data row expanded", [&] { ui.ExpandRow(v, 5, true); }, "View tv_List has no group row 5"},
         {"hidden row", [&] { ui.FocusRow(g, "col_Hidden"); }, "Row col_Hidden is not shown"},
         {"row in a closed category", [&] { ui.Type(g, UserInput::RowNamed(g, "col_Inside"), "x"); },
          "Row col_Inside is not shown"},
-        {"row of no such name", [&] { ui.FocusRow(g, "col_None"); }, "Grid cvg_Info has no row col_None"},
-        {"node in a closed node", [&] { ui.ClickNode(tree, UserInput::NodeShowing(tree, "心内科")); },
+        {"row of no such name", [&] { ui.FocusRow(g, "col_None"); },
+         "Grid cvg_Info has no row col_None"},
+        {"node in a closed node",
+         [&] { ui.ClickNode(tree, UserInput::NodeShowing(tree, "心内科")); },
          "The node of record 1 is inside a closed node"},
         {"disabled page", [&] { ui.SelectPage(*f.pc_Main, 1); }, "Page ts_Second is disabled"},
-        {"page without a tab", [&] { ui.SelectPage(*f.pc_Main, 2); }, "Page control pc_Main has no tab 2"},
+        {"page without a tab", [&] { ui.SelectPage(*f.pc_Main, 2); },
+         "Page control pc_Main has no tab 2"},
     };
     for (const auto& [what, act, error] : cases) {
         try {
@@ -125,8 +131,9 @@ TEST(UserInputRefusals, WhatAViewDoesNotShowCannotBeReached) {
 
 TEST(UserInputRefusals, ACellIsNamedByFieldCaptionOrPosition) {
     VerticalGrid grid(nullptr);
-    VerticalGridRow& age = grid.AddMultiEditorRow({.name = "col_Age"}, {{.caption = "年龄", .field = "VAA10"},
-                                                                        {.caption = "", .field = "AAU01"}});
+    VerticalGridRow& age = grid.AddMultiEditorRow(
+        {.name = "col_Age"},
+        {{.caption = "年龄", .field = "VAA10"}, {.caption = "", .field = "AAU01"}});
     EXPECT_EQ(UserInput::CellNamed(age, "vaa10"), 0);
     EXPECT_EQ(UserInput::CellNamed(age, "年龄"), 0);
     EXPECT_EQ(UserInput::CellNamed(age, "AAU01"), 1);

@@ -1,6 +1,8 @@
 // Vertical grids: rows under categories, Enter over tab stops only, entries refused with the
 // focus kept on the row, focused-row changes, bound and unbound cells, row rectangles.
 
+#include "platform/toolkit/vertical_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,6 @@
 #include "platform/toolkit/editor.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/test_driver.h"
-#include "platform/toolkit/vertical_grid.h"
 
 namespace qm::ui {
 namespace {
@@ -21,9 +22,12 @@ namespace {
 class PatientEditor : public Form {
 public:
     explicit PatientEditor(Component* owner) : Form(owner) {
-        for (auto [name, type] : {std::pair{"VAA05", FieldType::String}, {"ABW01", FieldType::String},
-                                  {"VAA10", FieldType::Integer}, {"AAU01", FieldType::String},
-                                  {"VAA12", FieldType::Date}, {"VAA33", FieldType::String}}) {
+        for (auto [name, type] : {std::pair{"VAA05", FieldType::String},
+                                  {"ABW01", FieldType::String},
+                                  {"VAA10", FieldType::Integer},
+                                  {"AAU01", FieldType::String},
+                                  {"VAA12", FieldType::Date},
+                                  {"VAA33", FieldType::String}}) {
             kbm_PatInfo.AddField(name, type, type == FieldType::String ? 50 : 0);
         }
         kbm_PatInfo.CreateTable();
@@ -37,9 +41,9 @@ public:
     MemTable kbm_PatInfo{"kbm_PatInfo"};
     DataSource ds_PatInfo{"ds_PatInfo"};
     VerticalGrid* cvg_InHos = nullptr;
-    VerticalGridRow *cat_Base = nullptr, *col_VAA05 = nullptr, *col_ABW01 = nullptr, *col_Age = nullptr,
-                    *col_VAA12 = nullptr, *cat_Home = nullptr, *col_VAA33 = nullptr, *cat_Vip = nullptr,
-                    *col_Gift = nullptr;
+    VerticalGridRow *cat_Base = nullptr, *col_VAA05 = nullptr, *col_ABW01 = nullptr,
+                    *col_Age = nullptr, *col_VAA12 = nullptr, *cat_Home = nullptr,
+                    *col_VAA33 = nullptr, *cat_Vip = nullptr, *col_Gift = nullptr;
     Style* S_MustInput = nullptr;
 
 protected:
@@ -53,16 +57,23 @@ protected:
         cvg_InHos->OptionsBehavior().go_to_next_cell_on_enter = true;
         VerticalGrid& g = *cvg_InHos;
         cat_Base = &g.AddCategory({.name = "cat_Base", .caption = "基本信息"});
-        col_VAA05 = &g.AddEditorRow({.name = "col_VAA05", .caption = "姓名", .field = "VAA05", .parent = cat_Base,
+        col_VAA05 = &g.AddEditorRow({.name = "col_VAA05",
+                                     .caption = "姓名",
+                                     .field = "VAA05",
+                                     .parent = cat_Base,
                                      .header_style = S_MustInput});
-        col_ABW01 = &g.AddEditorRow<ImageComboBoxProperties>(
-            {.name = "col_ABW01", .caption = "性别", .field = "ABW01", .parent = cat_Base, .tab_stop = false});
+        col_ABW01 = &g.AddEditorRow<ImageComboBoxProperties>({.name = "col_ABW01",
+                                                              .caption = "性别",
+                                                              .field = "ABW01",
+                                                              .parent = cat_Base,
+                                                              .tab_stop = false});
         auto& sex = static_cast<ImageComboBoxProperties&>(col_ABW01->Properties());
         sex.AddItem("男", Variant("1"));
         sex.AddItem("女", Variant("2"));
-        col_Age = &g.AddMultiEditorRow({.name = "col_Age", .parent = cat_Base, .header_style = S_MustInput},
-                                       {{.caption = "年龄", .field = "VAA10", .width = 2},
-                                        {.caption = "单位", .field = "AAU01", .width = 1}});
+        col_Age = &g.AddMultiEditorRow(
+            {.name = "col_Age", .parent = cat_Base, .header_style = S_MustInput},
+            {{.caption = "年龄", .field = "VAA10", .width = 2},
+             {.caption = "单位", .field = "AAU01", .width = 1}});
         col_Age->Cell(0).SetProperties<SpinEditProperties>();
         col_VAA12 = &g.AddEditorRow<DateEditProperties>(
             {.name = "col_VAA12", .caption = "出生日期", .field = "VAA12", .parent = cat_Base});
@@ -70,9 +81,11 @@ protected:
             if (a.error) a.error_text = "日期[" + a.display_value.AsText() + "]格式有误！";
         };
         cat_Home = &g.AddCategory({.name = "cat_Home", .caption = "家庭信息", .expanded = false});
-        col_VAA33 = &g.AddEditorRow({.name = "col_VAA33", .caption = "现住地址", .field = "VAA33", .parent = cat_Home});
+        col_VAA33 = &g.AddEditorRow(
+            {.name = "col_VAA33", .caption = "现住地址", .field = "VAA33", .parent = cat_Home});
         cat_Vip = &g.AddCategory({.name = "cat_Vip", .caption = "VIP卡信息", .visible = false});
-        col_Gift = &g.AddEditorRow<CurrencyEditProperties>({.name = "col_Gift", .caption = "赠送金额", .parent = cat_Vip});
+        col_Gift = &g.AddEditorRow<CurrencyEditProperties>(
+            {.name = "col_Gift", .caption = "赠送金额", .parent = cat_Vip});
     }
 };
 
@@ -87,7 +100,8 @@ TEST(VerticalGrids, EnterMovesOverShownTabStopsOnly) {
         visited.push_back(g.FocusedRow()->Name() + "/" + std::to_string(g.FocusedCellIndex()));
     }
     // 性别 is no tab stop; 家庭信息 is collapsed; the VIP category is hidden.
-    EXPECT_EQ(visited, (std::vector<std::string>{"col_Age/0", "col_Age/1", "col_VAA12/0", "col_VAA12/0", "col_VAA12/0"}));
+    EXPECT_EQ(visited, (std::vector<std::string>{"col_Age/0", "col_Age/1", "col_VAA12/0",
+                                                 "col_VAA12/0", "col_VAA12/0"}));
 
     f.cat_Home->SetExpanded(true);
     f.col_Age->SetTabStop(false);
