@@ -10,9 +10,11 @@
 #include "frame/TGridTranslation.h"
 #include "package/placeholder_forms.h"
 #include "patient/patient_windows.h"
+#include "patient/window_links.h"
 #include "platform/toolkit/application.h"
 #include "ui/MsgBox.h"
 #include "ui/TQmRes.h"
+#include "ui/open_form_registry.h"
 
 namespace qm {
 
@@ -40,6 +42,12 @@ void StartModule(TQmApplication& app) {
     app.RegisterLifecycleHandler(GridTranslationLifecycle);
     app.RegisterLifecycleHandler(PrivilegesLifecycle);
     app.RegisterLifecycleHandler(InvoiceLifecycle);
+}
+
+void StopModule() {
+    SetMsgBoxFunction({});
+    SetOpenFormRegistry(nullptr);
+    PatientLinks() = {};
 }
 
 void RegisterModuleWindows() { RegisterPatientWindows(); }

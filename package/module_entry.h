@@ -16,6 +16,11 @@ namespace qm {
 // toolkit's translation, privileges, the shared invoice). Starting again changes nothing.
 void StartModule(TQmApplication& app);
 
+// Undoes what start-up installed outside the application wrapper: the data layer's message box,
+// the open-form registry and the links between window folders. A ModuleScope runs it at its end
+// (the scope resets the wrapper and its shared objects itself).
+void StopModule();
+
 // The window classes of every subsystem folder, registered by name (replacing classes
 // registered under the same names before).
 void RegisterModuleWindows();

@@ -1,21 +1,13 @@
 #include "package/module_instance.h"
 
-#include "data/msg_box.h"
 #include "package/module_entry.h"
-#include "patient/window_links.h"
 #include "platform/text/error.h"
-#include "ui/open_form_registry.h"
 
 namespace qm {
 
 ModuleInstance::ModuleInstance(ComPtr<IQmApplication> host)
     : scope_({.host = host, .initialize = false}) {
-    // What start-up and the package install, taken away again at the end.
-    scope_.AtEnd([] {
-        SetMsgBoxFunction({});
-        SetOpenFormRegistry(nullptr);
-        PatientLinks() = {};
-    });
+    scope_.AtEnd(StopModule);
     StartModule(scope_.App());
     IQMExtention* raw = nullptr;
     CreateModuleInstance(&raw, host.Get(), scope_.App());

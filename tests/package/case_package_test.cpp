@@ -87,7 +87,7 @@ class CasePackageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         scope.emplace(ModuleScope::Options{.initialize = false});
-        scope->AtEnd([] { SetMsgBoxFunction({}); });
+        scope->AtEnd(StopModule);
         TQmApplication& app = scope->App();
         StartModule(app);
         // Stand-ins for the module's windows, in place of those start-up registered.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/TQmApplication.h"
+#include "frame/module_scope.h"
 #include "package/module_entry.h"
 #include "tests/common/temp_folder.h"
 #include "tests/scenarios/scenario_hosts.h"
@@ -14,7 +15,6 @@ namespace {
 // is when a host loads it.
 int32_t CreateLinkedModule(IQMExtention** result, IQmApplication* app) {
     TQmApplication& qm = QmApplication();
-    qm.SetTerminated(false);
     StartModule(qm);
     return CreateModuleInstance(result, app, qm);
 }
@@ -32,6 +32,9 @@ protected:
 
 TEST_P(Scenarios, InProcess) {
     PrepareData(scenario, data.Path());
+    // The module's state for this scenario alone, whatever the scenario leaves behind.
+    ModuleScope module_state({.initialize = false});
+    module_state.AtEnd(StopModule);
     PlayInProcess(scenario, data.Path(), CreateLinkedModule, ReleaseLinkedModule);
 }
 
