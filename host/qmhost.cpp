@@ -101,11 +101,11 @@ int main(int argc, char** argv) {
                 std::cout << qm::host::ConsoleText(answer);
             std::cout.flush();
         };
-        auto translate = [&](const std::string& line) -> json {
+        auto translate = [&](const std::string& line) -> std::optional<json> {
             if (args.automation) return json::parse(line);
             if (qm::Trim(line) == "help") {
                 std::cout << qm::host::ConsoleHelp(session.Menu()) << std::flush;
-                return nullptr;
+                return std::nullopt;
             }
             return qm::host::ConsoleMessage(line);
         };

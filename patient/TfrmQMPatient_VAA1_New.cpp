@@ -702,8 +702,10 @@ void TfrmQMPatient_VAA1_New::Store() {
         std::string xml;
         if (root) CheckHostCall(root->GetXML(xml), root.Get());
 
+        // A patient the editor was opened for but could not load (merged or deleted at another
+        // desk meanwhile) keeps its id, so the store refuses it instead of registering a new one.
         Field& id = kbm_PatInfo.FieldByName("VAA01");
-        const int32_t stored_id = id.IsNull() ? 0 : id.AsInteger();
+        const int32_t stored_id = id.IsNull() ? PatientId : id.AsInteger();
         TCoreDM& dm = CoreDM();
         std::unique_ptr<Query> query = dm.NewQuery(true);
         query->SetSQL(std::string(kStoreLine1) + "\r\n" + kStoreLine2 + std::to_string(stored_id) +

@@ -73,15 +73,14 @@ bool LineChannel::TakeLine(std::string& line) {
 }
 
 void LineChannel::HandleLine(const std::string& line) {
-    json message;
+    std::optional<json> message;
     try {
         message = translate_(line);
     } catch (const std::exception& e) {
         write_({{"ok", false}, {"error", std::string("malformed message: ") + e.what()}});
         return;
     }
-    if (message.is_null()) return;
-    write_(protocol_.Handle(message));
+    if (message) write_(protocol_.Handle(*message));
 }
 
 EventSource::Wait LineChannel::HandleNext(int timeout_ms) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iosfwd>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 
 #include "host/automation/interactive_platform.h"
@@ -50,9 +51,10 @@ private:
 // the event source of the host's loops in automation mode.
 class LineChannel : public EventSource {
 public:
-    // `translate` turns an input line into a message (null to skip it); `write` prints an
-    // answer or event.
-    using Translate = std::function<nlohmann::json(const std::string& line)>;
+    // `translate` turns an input line into a message (nothing: the line was handled, as the
+    // console's "help"); `write` prints an answer or event. Every message gets an answer, a
+    // JSON null included.
+    using Translate = std::function<std::optional<nlohmann::json>(const std::string& line)>;
     using Write = std::function<void(const nlohmann::json& answer)>;
 
     LineChannel(AutomationProtocol& protocol, int input_fd, Translate translate, Write write);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -52,7 +53,14 @@ int64_t IntegerOr(const json& message, const char* key, int64_t fallback) {
     return message.contains(key) && !message[key].is_null() ? Integer(message, key) : fallback;
 }
 
-int Index(const json& message, const char* key) { return static_cast<int>(Integer(message, key)); }
+// A number the host passes on as a 32-bit integer: one out of that range is refused, never cut.
+int32_t Integer32(int64_t value, const char* key) {
+    if (value < INT32_MIN || value > INT32_MAX)
+        throw Error(std::string("\"") + key + "\" must be a 32-bit integer");
+    return static_cast<int32_t>(value);
+}
+
+int Index(const json& message, const char* key) { return Integer32(Integer(message, key), key); }
 
 // ---- Windows and components
 
@@ -219,8 +227,8 @@ json CellJson(const Variant& v) {
 
 json OpExecute(OperationContext& c, const json& m) {
     CommandOutcome out =
-        c.session.Execute(static_cast<int32_t>(Integer(m, "command")),
-                          static_cast<int32_t>(IntegerOr(m, "param", 0)), TextOr(m, "text", ""));
+        c.session.Execute(Integer32(Integer(m, "command"), "command"),
+                          Integer32(IntegerOr(m, "param", 0), "param"), TextOr(m, "text", ""));
     json j = {{"result", out.Result}, {"text", out.Text}};
     if (!out.Error.empty()) j["error_text"] = out.Error;
     return j;

@@ -179,7 +179,8 @@ std::unique_ptr<Connection> OpenHostDatabase(const std::string& path,
             std::string_view(header, sizeof header) != std::string_view("SQLite format 3\0", 16))
             NotOurs(path, "不是 SQLite 数据库文件");
     }
-    auto db = std::make_unique<Connection>("Database=" + path + (empty ? "" : ";Create=0"));
+    auto db = std::make_unique<Connection>("Database=" + ConnectionText::Quote(path) +
+                                           (empty ? "" : ";Create=0"));
     db->Open();
     try {
         if (!empty) {

@@ -171,8 +171,9 @@ void AttachDatabaseFile(HostContext& context, const std::string& path, bool demo
     options.demo_data = demo_data;
     std::shared_ptr<qm::Connection> db = OpenHostDatabase(path, options);
     context.Database = std::make_shared<EmbeddedHostDatabase>(
-        db, "Driver=Embedded;Database=" + path + ";Mode=ReadOnly", OwnerOfContext(context));
-    context.ConnectionString = "Driver=Embedded;Database=" + path;
+        db, "Driver=Embedded;Database=" + ConnectionText::Quote(path) + ";Mode=ReadOnly",
+        OwnerOfContext(context));
+    context.ConnectionString = "Driver=Embedded;Database=" + ConnectionText::Quote(path);
     context.ConnectionMode = kConnectionOwn;
 }
 

@@ -126,10 +126,44 @@ int32_t HostSession::Shutdown() {
     return kExecDone;
 }
 
+namespace {
+
+// Materialises a result while it stays within the limits of a query answer; a larger one ends
+// the statement with an error instead of growing the host's memory without bound.
+class BoundedResultSink : public ResultSetSink {
+public:
+    explicit BoundedResultSink(ResultSet& target) : ResultSetSink(target) {}
+    void Begin(const std::vector<ColumnInfo>& columns) override {
+        count_ = columns.size();
+        ResultSetSink::Begin(columns);
+    }
+    void Row(const RowReader& row) override {
+        if (++rows_ > kQueryMaxRows)
+            throw Error("the result has more than " + std::to_string(kQueryMaxRows) +
+                        " rows; narrow the statement");
+        for (size_t i = 0; i < count_; ++i) bytes_ += 16 + row.Get(static_cast<int>(i)).text.size();
+        if (bytes_ > kQueryMaxBytes)
+            throw Error("the result holds more than " + std::to_string(kQueryMaxBytes >> 20) +
+                        " MiB; narrow the statement");
+        ResultSetSink::Row(row);
+    }
+
+private:
+    size_t count_ = 0;
+    size_t rows_ = 0;
+    size_t bytes_ = 0;
+};
+
+}  // namespace
+
 ResultSet HostSession::ReadOnlyQuery(const std::string& sql) {
-    Connection connection("Driver=Embedded;Database=" + database_path_ + ";Mode=ReadOnly");
+    Connection connection("Driver=Embedded;Database=" + ConnectionText::Quote(database_path_) +
+                          ";Mode=ReadOnly");
     connection.Open();
-    return connection.Select(sql);
+    ResultSet result;
+    BoundedResultSink sink(result);
+    connection.Run(sql, nullptr, &sink);
+    return result;
 }
 
 }  // namespace qm::host

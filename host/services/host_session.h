@@ -16,6 +16,10 @@
 
 namespace qm::host {
 
+// The largest answer of a read-only query: enough for any list a window shows.
+inline constexpr size_t kQueryMaxRows = 100000;
+inline constexpr size_t kQueryMaxBytes = size_t{16} << 20;
+
 struct HostOptions {
     std::string DataDir;     // database, "Log", "Work" and "Config" live here
     std::string ModulePath;  // the module library
@@ -74,6 +78,7 @@ public:
     const std::string& DatabasePath() const { return database_path_; }
     // Runs a statement on a read-only connection to the database (checks by tests and
     // automation clients); raises the database's error.
+    // Raises when the result exceeds kQueryMaxRows rows or about kQueryMaxBytes of cells.
     ResultSet ReadOnlyQuery(const std::string& sql);
 
 private:

@@ -88,6 +88,10 @@ BatchOutcome Connection::Run(std::string_view text, Params* params, RowSink* sin
     if (scope.Outer())
         session.StartCommand(timeout_seconds < 0 ? command_timeout_ : timeout_seconds);
     try {
+        // Engines end a statement at a NUL, so the rest of such a text would never be reached.
+        if (text.find('\0') != std::string_view::npos)
+            ThrowStatementError("A statement text may not hold a NUL character: " +
+                                std::string(text.substr(0, text.find('\0'))));
         return session.Run(BatchRequest{text, params, sink}, *this);
     } catch (const DbError& e) {
         Fail(e);

@@ -8,12 +8,50 @@
 namespace qm {
 
 ConnectionText::ConnectionText(std::string_view text) {
-    for (const std::string& part : SplitString(text, ';')) {
-        size_t eq = part.find('=');
-        if (eq == std::string::npos) continue;
-        items_.emplace_back(std::string(Trim(std::string_view(part).substr(0, eq))),
-                            std::string(Trim(std::string_view(part).substr(eq + 1))));
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t eq = text.find('=', i);
+        const size_t semi = text.find(';', i);
+        if (eq == std::string_view::npos || (semi != std::string_view::npos && semi < eq)) {
+            if (semi == std::string_view::npos) break;
+            i = semi + 1;  // a part without "=" names nothing
+            continue;
+        }
+        std::string key(Trim(text.substr(i, eq - i)));
+        size_t j = eq + 1;
+        while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
+        std::string value;
+        if (j < text.size() && text[j] == '"') {
+            for (++j; j < text.size(); ++j) {
+                if (text[j] != '"') {
+                    value += text[j];
+                } else if (j + 1 < text.size() && text[j + 1] == '"') {
+                    value += '"';
+                    ++j;
+                } else {
+                    ++j;
+                    break;
+                }
+            }
+            const size_t end = text.find(';', j);
+            i = end == std::string_view::npos ? text.size() : end + 1;
+        } else {
+            const size_t end = text.find(';', j);
+            value = std::string(Trim(
+                text.substr(j, end == std::string_view::npos ? std::string_view::npos : end - j)));
+            i = end == std::string_view::npos ? text.size() : end + 1;
+        }
+        items_.emplace_back(std::move(key), std::move(value));
     }
+}
+
+std::string ConnectionText::Quote(std::string_view value) {
+    const bool plain =
+        value.find_first_of(";\"") == std::string_view::npos && Trim(value).size() == value.size();
+    if (plain) return std::string(value);
+    std::string out = "\"";
+    for (char c : value) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
 }
 
 std::string ConnectionText::Get(std::initializer_list<std::string_view> keys) const {

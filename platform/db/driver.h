@@ -18,10 +18,14 @@ namespace qm {
 
 class Connection;
 
-// "Key=Value;Key=Value" with keys in any case; blanks around keys and values are dropped.
+// "Key=Value;Key=Value" with keys in any case; blanks around keys and values are dropped. A
+// value in double quotes may hold ";" and blanks (a quote inside is doubled).
 class ConnectionText {
 public:
     explicit ConnectionText(std::string_view text);
+    // The value as it must be written into a connection text: quoted when it holds ";", a quote
+    // or blanks at either end (a folder named "a;b" must not cut the text).
+    static std::string Quote(std::string_view value);
     // Value of the first of the keys present; empty when none is.
     std::string Get(std::initializer_list<std::string_view> keys) const;
 

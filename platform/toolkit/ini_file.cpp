@@ -34,7 +34,8 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
             size_t eq = t.find('=');
             if (eq != std::string_view::npos) {
                 line.key = std::string(Trim(t.substr(0, eq)));
-                line.value = std::string(t.substr(eq + 1));
+                // The blanks around a value are no part of it ("Key = x" holds "x").
+                line.value = std::string(Trim(t.substr(eq + 1)));
             }
         }
         line.section = section;

@@ -159,7 +159,7 @@ TEST_F(HostAutomationTest, ModuleFindsAndPickersOpenTheHostsWindowsAndReportInTh
 }
 
 TEST_F(HostAutomationTest, BadMessagesAreAnsweredAndTheHostStaysUp) {
-    for (const char* line : {"this is not json", "[1, 2]", "{\"op\": 7}"}) {
+    for (const char* line : {"this is not json", "[1, 2]", "{\"op\": 7}", "null"}) {
         host.SendLine(line);
         json answer = host.Receive();
         EXPECT_FALSE(answer["ok"].get<bool>()) << line;
@@ -167,6 +167,7 @@ TEST_F(HostAutomationTest, BadMessagesAreAnsweredAndTheHostStaysUp) {
     }
     for (const json& message : {json{{"op", "fly"}}, json{{"op", "execute"}},
                                 json{{"op", "click"}, {"control", "btn_Nowhere"}},
+                                json{{"op", "execute"}, {"command", 4294967596LL}},
                                 json{{"op", "query"}, {"sql", "DELETE FROM Core_Scripts"}}}) {
         json reply = host.Call(message);
         EXPECT_FALSE(reply["ok"].get<bool>()) << message.dump();

@@ -443,5 +443,28 @@ TEST(PatientEditor, Command309WithoutAPatientRegistersANewOne) {
               (Rows{{"900007", "00900007", "欧'阳新", "30", "普通病人", "0", "1", "1"}}));
 }
 
+// A patient merged or deleted at another desk before 309 opened it: the editor shows no record,
+// and what is typed into it is refused by the store, never registered as a new patient.
+TEST(PatientEditor, Command309OfAPatientThatIsGoneSavesNothing) {
+    PatientHost host;
+    ComPtr<ScriptedPicker> picker = MakeRef<ScriptedPicker>(*host.db);
+    host.ctx->Objects["IQMDataPicker"] = [picker](int32_t, const std::string&) {
+        return ComPtr<IInterface>(picker);
+    };
+    const std::string patients = host.Value("SELECT count(*) FROM VAA1");
+    host.ui.OnModalOnce("TfrmQMPatient_VAA1_New", [&](ui::Form& f) {
+        auto& w = static_cast<Editor&>(f);
+        EXPECT_TRUE(w.kbm_PatInfo.IsEmpty());
+        Enter(host, w, "col_VAA05", "王小二");
+        Enter(host, w, "col_Age", "30");
+        host.ui.ClickRowButton(*w.cvg_InHos, *w.col_BDP02, 0);
+        host.ui.ExpectMessage("保存失败.病人ID[900099]不存在，可能已被合并或删除，未能保存。");
+        host.ui.PressKey("F5");
+    });
+    EXPECT_EQ(host.Execute(309, "VAA01=900099"), 1) << host.LastError();
+    EXPECT_EQ(host.Value("SELECT count(*) FROM VAA1"), patients);
+    EXPECT_EQ(host.Value("SELECT count(*) FROM VAA1 WHERE VAA05 = '王小二'"), "0");
+}
+
 }  // namespace
 }  // namespace qm::testing

@@ -347,6 +347,9 @@ TextRun SqliteSession::RunText(std::string_view text, Binder& binder, RowSink* s
         const char* tail = nullptr;
         sqlite3_stmt* stmt = Acquire(whole, statement, &tail);
         std::string_view sql = text.substr(0, static_cast<size_t>(tail - text.data()));
+        if (sql.empty())  // nothing taken: a text the engine cannot split any further
+            ThrowStatementError("The statement text cannot be split after: " +
+                                std::string(text.substr(0, 40)));
         text.remove_prefix(sql.size());
         if (!stmt) continue;  // only blanks or comments
         // A text of one statement is kept prepared for its next run.

@@ -238,6 +238,7 @@ TEST_F(AutomationTest, TheQueryOpReadsTheDatabaseAndNothingElse) {
         "PRAGMA user_version = 99",
         "VACUUM INTO '" + copy.string() + "'",
         "ATTACH DATABASE '" + other.string() + "' AS o; SELECT * FROM o.Secrets",
+        std::string("SELECT 1;\0 DELETE FROM Core_Scripts", 35),  // ends, refused
     };
     for (const std::string& sql : hostile) {
         json answer = protocol.Handle({{"op", "query"}, {"sql", sql}});
@@ -251,6 +252,30 @@ TEST_F(AutomationTest, TheQueryOpReadsTheDatabaseAndNothingElse) {
         protocol.Handle({{"op", "query"}, {"sql", "SELECT count(*) AS n FROM Core_Scripts"}});
     ASSERT_TRUE(read["ok"].get<bool>()) << read.dump();
     EXPECT_EQ(read["rows"][0][0], before.AsInteger());
+}
+
+// An answer has a size limit: a statement that would build a huge line is refused with a
+// reason, and the host goes on answering.
+TEST_F(AutomationTest, TheQueryOpRefusesResultsBeyondItsLimits) {
+    const std::string too_many_rows =
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT " +
+        std::to_string(kQueryMaxRows + 1) + ") SELECT x FROM n";
+    const std::string too_many_bytes =
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT 20) "
+        "SELECT printf('%.*c', 1000000, 'x') FROM n";
+    for (const auto& [sql, reason] : {std::pair{too_many_rows, std::string("rows")},
+                                      std::pair{too_many_bytes, std::string("MiB")}}) {
+        json answer = protocol.Handle({{"op", "query"}, {"sql", sql}});
+        ASSERT_FALSE(answer["ok"].get<bool>()) << sql;
+        EXPECT_NE(answer["error"].get<std::string>().find(reason), std::string::npos)
+            << answer.dump().substr(0, 300);
+    }
+    const std::string within =
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+        "LIMIT 1000) SELECT x FROM n";
+    json answer = protocol.Handle({{"op", "query"}, {"sql", within}});
+    ASSERT_TRUE(answer["ok"].get<bool>());
+    EXPECT_EQ(answer["rows"].size(), 1000u);
 }
 
 TEST(ConsoleTextTest, RowsWithTextThatIsNoUtf8ArePrintedInsteadOfEndingTheHost) {

@@ -181,7 +181,8 @@ TEST_F(DevicesTest, TheBatchChoiceAsksWhenThereIsMoreThanOne) {
 }
 
 TEST_F(DevicesTest, TheBusinessPasswordIsAskedMaskedAndNeverLogged) {
-    Write("Services.ini", "[Rate]\nBillApply=1\nBusinessPassword=s3cret\nLoginPassword=mine\n");
+    // Written by hand with blanks around the values, as people do: they are no part of them.
+    Write("Services.ini", "[Rate]\nBillApply=1\nBusinessPassword = s3cret \nLoginPassword= mine\n");
     Register();
     // The file keeps verifiers only, and they still open the door after the next start.
     std::ifstream in(folder / "Services.ini");

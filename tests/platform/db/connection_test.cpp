@@ -63,6 +63,48 @@ TEST_F(ConnectionTest, TracesEachStatementOnceAndReportsFailures) {
     EXPECT_FALSE(db.Lost());
 }
 
+// SQLite stops reading a statement at a NUL, so a text holding one could never be split to its
+// end: it is refused with a clear error, and the connection goes on.
+TEST_F(ConnectionTest, AStatementTextHoldingANulIsRefused) {
+    Connection db("Database=:memory:");
+    db.Open();
+    for (const std::string& text : {std::string("SELECT 1;\0SELECT 2", 18), std::string("\0", 1),
+                                    std::string("SELECT 1 \0", 10)}) {
+        try {
+            db.Execute(text);
+            ADD_FAILURE() << "a text with a NUL ran";
+        } catch (const DbError& e) {
+            EXPECT_NE(e.Description().find("NUL"), std::string::npos) << e.Description();
+        }
+    }
+    EXPECT_FALSE(db.Lost());
+    EXPECT_EQ(db.Select("SELECT 7").rows.at(0).at(0).AsInteger(), 7);
+}
+
+// A database path is written into the connection text quoted where it must be, so that a folder
+// named with ";" or quotes cannot end the value and name another file or option.
+TEST_F(ConnectionTest, PathsWithSemicolonsAndQuotesKeepTheirDatabase) {
+    for (const std::string& path :
+         {std::string("/data/qm;Mode=ReadWrite/Patient.db"), std::string("/data/\"q\"/a.db"),
+          std::string(" /data/lead.db"), std::string("/data/plain.db")}) {
+        ConnectionText text("Driver=Embedded;Database=" + ConnectionText::Quote(path) +
+                            ";Mode=ReadOnly");
+        EXPECT_EQ(text.Get({"Database"}), path);
+        EXPECT_EQ(text.Get({"Mode"}), "ReadOnly") << path;
+    }
+    EXPECT_EQ(ConnectionText(" Database = x.db ; mode=ReadOnly;;junk").Get({"DATABASE"}), "x.db");
+    EXPECT_EQ(ConnectionText("Database=\"a;b\"").Get({"Database"}), "a;b");
+
+    const std::string file = TempPath("a;b.db");
+    {
+        Connection db("Database=" + ConnectionText::Quote(file));
+        db.Open();
+        db.Execute("CREATE TABLE T (x INTEGER)");
+    }
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(TempDir() / "a"));
+}
+
 TEST_F(ConnectionTest, DatabaseThatVanishesOrIsNoDatabaseIsLost) {
     struct Case {
         const char* name;

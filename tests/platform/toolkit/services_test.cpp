@@ -63,7 +63,8 @@ TEST(Services, SettingsFilesAreRealFilesThatKeepTheirOtherLines) {
     const std::string path = (dir / "Config" / "ContinueSel.ini").string();
     {
         std::ofstream f(path);
-        f << "; 入院登记\n[VAE1]\nHeight=600\nContinue=True\n\n[Other]\nx=1\n";
+        f << "; 入院登记\n[VAE1]\nHeight=600\nContinue=True\n\n[Other]\nx=1\n"
+             "Password = secret \t\n";
     }
     {
         IniFile ini(path);
@@ -71,6 +72,7 @@ TEST(Services, SettingsFilesAreRealFilesThatKeepTheirOtherLines) {
         EXPECT_TRUE(ini.ReadBool("VAE1", "Continue"));
         EXPECT_EQ(ini.ReadString("VAE1", "Missing", "默认"), "默认");
         EXPECT_EQ(ini.ReadInteger("Other", "x", 7), 1);
+        EXPECT_EQ(ini.ReadString("Other", "Password"), "secret") << "blanks around a value";
         ini.WriteString("VAE1", "Search", "张三");
         ini.WriteInteger("VAE1", "Height", 480);
         ini.WriteBool("New", "Flag", true);
