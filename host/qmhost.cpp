@@ -2,6 +2,7 @@
 // module library, builds its menu and executes its commands, driven by automation messages
 // (--automation) or by a person's commands at the console.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -73,6 +74,9 @@ Arguments Parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The data folder holds patient data and secrets: the database, logs, settings and work
+    // files the host creates are its owner's alone.
+    ::umask(077);
     Arguments args;
     try {
         args = Parse(argc, argv);

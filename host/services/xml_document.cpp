@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "api/guard.h"
+#include "platform/text/file_replace.h"
 
 namespace qm::host {
 namespace {
@@ -127,30 +128,11 @@ public:
     }
     Status SaveToFile(const std::string& path) override {
         return Run([&] {
-            // Written beside the target and renamed over it, so an older copy is replaced only
-            // by a complete document.
-            fs::path target(path);
-            fs::path temp = target;
-            temp += ".tmp";
-            {
-                std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-                if (!out) Fail("无法写入XML文件: " + path);
-                out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-                doc_.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-                out.flush();
-                if (!out) {
-                    out.close();
-                    std::error_code ignored;
-                    fs::remove(temp, ignored);  // a cut document is no use to anyone
-                    Fail("无法写入XML文件: " + path);
-                }
-            }
-            std::error_code ec;
-            fs::rename(temp, target, ec);
-            if (ec) {
-                fs::remove(temp, ec);
-                Fail("无法写入XML文件: " + path);
-            }
+            // An older copy is replaced only by a complete document.
+            std::ostringstream out;
+            out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+            doc_.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+            if (!ReplaceFileContents(path, out.str())) Fail("无法写入XML文件: " + path);
         });
     }
     Status GetXML(std::string& xml) override {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/text/error.h"
+#include "platform/text/file_replace.h"
 #include "platform/text/strings.h"
 #include "platform/text/variant.h"
 
@@ -74,19 +75,7 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 void IniFile::Save(const std::vector<Line>& lines) const {
     std::ostringstream out;
     for (const Line& l : lines) out << l.text << "\r\n";
-    // Written beside the file and moved over it, so a failed write leaves the old file whole.
-    std::string temp = path_ + ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (!f || !(f << out.str()) || !f.flush()) {
-            std::remove(temp.c_str());
-            throw Error("Unable to write to " + path_);
-        }
-    }
-    if (std::rename(temp.c_str(), path_.c_str()) != 0) {
-        std::remove(temp.c_str());
-        throw Error("Unable to write to " + path_);
-    }
+    if (!ReplaceFileContents(path_, out.str())) throw Error("Unable to write to " + path_);
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
