@@ -421,8 +421,10 @@ TEST(PatientEditor, PickersCopyTheChosenRow) {
                      "浙江省杭州市西湖区", "普通病人"}}));
 }
 
-TEST(PatientEditor, Command309WithoutAPatientRegistersANewOne) {
-    PatientHost host;
+// Command 309 with `param` on an editor that holds no record: a name and an age are typed, the
+// pay style picked, and F5 saves, which must answer `message`.
+void TypeIntoAnEmptyEditorAndSave(PatientHost& host, const std::string& param,
+                                  const std::string& name, const std::string& message) {
     ComPtr<ScriptedPicker> picker = MakeRef<ScriptedPicker>(*host.db);
     host.ctx->Objects["IQMDataPicker"] = [picker](int32_t, const std::string&) {
         return ComPtr<IInterface>(picker);
@@ -430,13 +432,18 @@ TEST(PatientEditor, Command309WithoutAPatientRegistersANewOne) {
     host.ui.OnModalOnce("TfrmQMPatient_VAA1_New", [&](ui::Form& f) {
         auto& w = static_cast<Editor&>(f);
         EXPECT_TRUE(w.kbm_PatInfo.IsEmpty());
-        Enter(host, w, "col_VAA05", "欧'阳新");
+        Enter(host, w, "col_VAA05", name);
         Enter(host, w, "col_Age", "30");
         host.ui.ClickRowButton(*w.cvg_InHos, *w.col_BDP02, 0);
-        host.ui.ExpectMessage("操作成功！");
+        host.ui.ExpectMessage(message);
         host.ui.PressKey("F5");
     });
-    EXPECT_EQ(host.Execute(309), 1) << host.LastError();
+    EXPECT_EQ(host.Execute(309, param), 1) << host.LastError();
+}
+
+TEST(PatientEditor, Command309WithoutAPatientRegistersANewOne) {
+    PatientHost host;
+    TypeIntoAnEmptyEditorAndSave(host, "", "欧'阳新", "操作成功！");
     // The store gives the key, the next outpatient number and the registration.
     EXPECT_EQ(host.Rows("SELECT VAA01, VAA03, VAA05, VAA10, BDP02, VAA61, BCE01A, "
                         "VAA75 IS NOT NULL FROM VAA1 WHERE VAA01 > 900006"),
@@ -447,21 +454,9 @@ TEST(PatientEditor, Command309WithoutAPatientRegistersANewOne) {
 // and what is typed into it is refused by the store, never registered as a new patient.
 TEST(PatientEditor, Command309OfAPatientThatIsGoneSavesNothing) {
     PatientHost host;
-    ComPtr<ScriptedPicker> picker = MakeRef<ScriptedPicker>(*host.db);
-    host.ctx->Objects["IQMDataPicker"] = [picker](int32_t, const std::string&) {
-        return ComPtr<IInterface>(picker);
-    };
     const std::string patients = host.Value("SELECT count(*) FROM VAA1");
-    host.ui.OnModalOnce("TfrmQMPatient_VAA1_New", [&](ui::Form& f) {
-        auto& w = static_cast<Editor&>(f);
-        EXPECT_TRUE(w.kbm_PatInfo.IsEmpty());
-        Enter(host, w, "col_VAA05", "王小二");
-        Enter(host, w, "col_Age", "30");
-        host.ui.ClickRowButton(*w.cvg_InHos, *w.col_BDP02, 0);
-        host.ui.ExpectMessage("保存失败.病人ID[900099]不存在，可能已被合并或删除，未能保存。");
-        host.ui.PressKey("F5");
-    });
-    EXPECT_EQ(host.Execute(309, "VAA01=900099"), 1) << host.LastError();
+    TypeIntoAnEmptyEditorAndSave(host, "VAA01=900099", "王小二",
+                                 "保存失败.病人ID[900099]不存在，可能已被合并或删除，未能保存。");
     EXPECT_EQ(host.Value("SELECT count(*) FROM VAA1"), patients);
     EXPECT_EQ(host.Value("SELECT count(*) FROM VAA1 WHERE VAA05 = '王小二'"), "0");
 }
