@@ -267,6 +267,11 @@ void Form::Close() {
         modal_result_ = mr::Cancel;
         return;
     }
+    // A modal loop running over this window still uses what the window owns (an editor opened
+    // from a list reads the list's rows): the window waits until the loop has ended.
+    if (Form* top = Application::Current().TopModal(); top && top != this)
+        throw Error("Form " + Name() + " cannot close while the modal form " + top->Name() +
+                    " is showing");
     if (!CloseQuery()) return;
     CloseAction action =
         form_style_ == FormStyle::MDIChild ? CloseAction::Minimize : CloseAction::Hide;

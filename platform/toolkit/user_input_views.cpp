@@ -252,6 +252,8 @@ void UserInput::SelectPage(PageControl& pages, int index) {
 // ---- Windows
 
 void UserInput::Close(Form& form) {
+    // A person cannot reach the close button of a window behind a modal one.
+    CheckFormTakesInput(form);
     Deliver([&] { form.Close(); });
 }
 

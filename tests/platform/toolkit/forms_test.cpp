@@ -4,6 +4,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,6 +144,28 @@ TEST(Forms, OtherFormsTakeNoInputWhileAModalFormRuns) {
     EXPECT_EQ(dialog.ShowModal(), mr::Ok);
     EXPECT_TRUE(main.Enabled());
     EXPECT_TRUE(main.IsActive()) << "the window that was active gets the keyboard back";
+}
+
+// Closing (and freeing) a window while a modal loop runs over it would free what the loop still
+// uses: whoever asks, the window stays until the loop has ended.
+TEST(Forms, AWindowUnderARunningModalLoopIsNotClosed) {
+    TestDriver ui;
+    auto& main = ui.Open<NameDialog>();
+    main.OnClose = [](Form&, CloseAction& action) { action = CloseAction::Free; };
+    auto& dialog = Form::Make<NameDialog>(nullptr);
+    ui.OnModalOnce("TNameDialog", [&](Form&) {
+        EXPECT_THROW(main.Close(), Error);
+        EXPECT_THROW(ui.Close(main), Error) << "nor by a person, or the automation protocol";
+        ui.App().ProcessMessages();
+        const auto& forms = ui.App().Forms();
+        EXPECT_NE(std::find(forms.begin(), forms.end(), &main), forms.end()) << "still there";
+        dialog.SetModalResult(mr::Ok);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mr::Ok);
+    const size_t before = ui.App().Forms().size();
+    main.Close();  // the loop has ended: now it may go
+    ui.Idle();
+    EXPECT_EQ(ui.App().Forms().size(), before - 1);
 }
 
 TEST(Forms, CloseActionFreeReleasesTheFormAfterItsHandlers) {
