@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
             std::cout.flush();
         };
         auto translate = [&](const std::string& line) -> std::optional<json> {
-            if (args.automation) return json::parse(line);
+            if (args.automation) return qm::host::ParseMessage(line);
             if (qm::Trim(line) == "help") {
                 std::cout << qm::host::ConsoleHelp(session.Menu()) << std::flush;
                 return std::nullopt;

@@ -18,9 +18,25 @@ using nlohmann::json;
 
 AutomationProtocol::AutomationProtocol(HostSession& session) : session_(session) {}
 
+json ParseMessage(const std::string& line) {
+    try {
+        return json::parse(line, [](int depth, json::parse_event_t, json&) {
+            if (depth > kMessageMaxDepth)
+                throw Error("nested deeper than " + std::to_string(kMessageMaxDepth) + " levels");
+            return true;
+        });
+    } catch (const json::exception&) {
+        throw Error("not JSON");
+    }
+}
+
 json AutomationProtocol::HandleLine(const std::string& line) {
-    json message = json::parse(line, nullptr, false);
-    if (message.is_discarded()) return {{"ok", false}, {"error", "malformed message: not JSON"}};
+    json message;
+    try {
+        message = ParseMessage(line);
+    } catch (const std::exception& e) {
+        return {{"ok", false}, {"error", std::string("malformed message: ") + e.what()}};
+    }
     return Handle(message);
 }
 

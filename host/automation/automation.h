@@ -73,6 +73,14 @@ private:
     bool closed_ = false;
 };
 
+// The deepest nesting of arrays and objects a message may have: enough for any message, and a
+// bound for everything that walks a message (echoing the id, writing the answer).
+inline constexpr int kMessageMaxDepth = 64;
+
+// A message line as JSON; raises (a text saying why) for text that is not JSON or nests deeper
+// than kMessageMaxDepth.
+nlohmann::json ParseMessage(const std::string& line);
+
 // One answer or event as a JSON line (UTF-8 kept as it is, invalid bytes replaced).
 std::string AnswerLine(const nlohmann::json& answer);
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "host/automation/automation.h"
 #include "platform/text/error.h"
 #include "platform/text/strings.h"
 
@@ -74,7 +75,7 @@ void PrintTree(std::ostringstream& out, const json& node, int depth) {
 json ConsoleMessage(const std::string& line) {
     std::string rest(Trim(line));
     if (rest.empty()) return nullptr;
-    if (rest.front() == '{') return json::parse(rest);
+    if (rest.front() == '{') return ParseMessage(rest);
     std::string command = Word(rest);
     int64_t number = 0;
     if (TryParseInteger(command, number))

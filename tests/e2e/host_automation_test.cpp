@@ -159,11 +159,17 @@ TEST_F(HostAutomationTest, ModuleFindsAndPickersOpenTheHostsWindowsAndReportInTh
 }
 
 TEST_F(HostAutomationTest, BadMessagesAreAnsweredAndTheHostStaysUp) {
-    for (const char* line : {"this is not json", "[1, 2]", "{\"op\": 7}", "null"}) {
+    const std::string deep_id =
+        "{\"op\":\"menu\",\"id\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string deep_line = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& line :
+         {std::string("this is not json"), std::string("[1, 2]"), std::string("{\"op\": 7}"),
+          std::string("null"), deep_id, deep_line}) {
         host.SendLine(line);
         json answer = host.Receive();
-        EXPECT_FALSE(answer["ok"].get<bool>()) << line;
-        EXPECT_NE(answer["error"].get<std::string>().find("malformed"), std::string::npos) << line;
+        EXPECT_FALSE(answer["ok"].get<bool>()) << line.substr(0, 40);
+        EXPECT_NE(answer["error"].get<std::string>().find("malformed"), std::string::npos)
+            << line.substr(0, 40);
     }
     for (const json& message : {json{{"op", "fly"}}, json{{"op", "execute"}},
                                 json{{"op", "click"}, {"control", "btn_Nowhere"}},
