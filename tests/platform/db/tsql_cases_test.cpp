@@ -22,6 +22,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/memtable/field.h"
 #include "platform/text/strings.h"
 #include "tests/common/case_file.h"
 #include "tests/platform/db/test_procedures.h"
@@ -36,37 +37,6 @@ std::string CellText(const Variant& v) {
     if (v.IsNull()) return "NULL";
     std::string t = v.AsText();
     return t.empty() ? "''" : t;
-}
-
-const char* TypeName(FieldType t) {
-    switch (t) {
-        case FieldType::String:
-            return "String";
-        case FieldType::Memo:
-            return "Memo";
-        case FieldType::SmallInt:
-            return "SmallInt";
-        case FieldType::Integer:
-            return "Integer";
-        case FieldType::LargeInt:
-            return "LargeInt";
-        case FieldType::Float:
-            return "Float";
-        case FieldType::Currency:
-            return "Currency";
-        case FieldType::Date:
-            return "Date";
-        case FieldType::Time:
-            return "Time";
-        case FieldType::DateTime:
-            return "DateTime";
-        case FieldType::Boolean:
-            return "Boolean";
-        case FieldType::Blob:
-            return "Blob";
-        default:
-            return "Other";
-    }
 }
 
 Variant ParamValue(const std::string& type, const std::string& text) {
@@ -123,7 +93,7 @@ void RunCase(Connection& db, Query& q, const testing::CaseFile& file, const test
             std::vector<std::string> name_type = SplitString(header[i], ':');
             EXPECT_EQ(q.Column(i).name, name_type[0] == "''" ? "" : name_type[0]);
             if (name_type.size() > 1) {
-                EXPECT_EQ(TypeName(q.Column(i).type), name_type[1]) << header[i];
+                EXPECT_EQ(FieldTypeName(q.Column(i).type), name_type[1]) << header[i];
             }
         }
         std::vector<std::vector<std::string>> got;
