@@ -267,6 +267,8 @@ struct Token {
     size_t pos = 0;    // 0-based byte offset
 };
 
+constexpr int kMaxFilterNesting = 128;
+
 class Parser {
 public:
     Parser(std::string_view text, const std::vector<Field*>& fields,
@@ -411,7 +413,19 @@ private:
         return n;
     }
 
+    // "not" and parentheses are read recursively (and so are the nodes they build, when they are
+    // matched and freed): deeper nesting than a person writes is refused before it can exhaust
+    // the stack.
     NodePtr ParseNot() {
+        if (depth_ == kMaxFilterNesting)
+            Fail("nesting deeper than " + std::to_string(kMaxFilterNesting) + " levels", tok_.pos);
+        ++depth_;
+        NodePtr n = ParseNestable();
+        --depth_;
+        return n;
+    }
+
+    NodePtr ParseNestable() {
         if (IsKeyword("not")) {
             Advance();
             auto n = std::make_unique<NotNode>();
@@ -664,6 +678,7 @@ private:
     const std::vector<Column>& columns_;
     size_t p_ = 0;
     Token tok_;
+    int depth_ = 0;  // "not"s and parentheses open around the token
 };
 
 }  // namespace

@@ -18,7 +18,7 @@
 // Literals are converted once, at compile time, to the type of the field they meet: "VAE44 =
 // '1'" compares integers, "VAA12 >= '2024-01-01'" compares dates; a literal that does not convert
 // is an error. A number compared with a text field compares as the number's text as written.
-// An empty or blank text matches every record.
+// An empty or blank text matches every record. "not" and parentheses nest at most 128 deep.
 
 #include <cstdint>
 #include <memory>

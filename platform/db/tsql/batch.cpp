@@ -125,6 +125,25 @@ private:
         return std::string(s_.substr(a, b - a));
     }
 
+    // IFs, parentheses and Isnull calls are read recursively: deeper nesting than any batch of
+    // the module is refused before it can exhaust the stack.
+    class NestingGuard {
+    public:
+        explicit NestingGuard(const Parser& parser) : depth_(parser.depth_) {
+            if (++depth_ > kMaxNestingDepth) {
+                --depth_;
+                ThrowStatementError("The statement nests deeper than " +
+                                    std::to_string(kMaxNestingDepth) + " levels.");
+            }
+        }
+        ~NestingGuard() { --depth_; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+
+    private:
+        int& depth_;
+    };
+
     [[noreturn]] void SyntaxError(size_t k, size_t stmt_start) const {
         std::string near =
             AtEnd(k) ? std::string("end of batch") : "'" + std::string(Text(k)) + "'";
@@ -221,6 +240,7 @@ private:
 
     // ---- Expressions.
     std::optional<Expr> SimpleExpr(size_t& k) const {
+        NestingGuard nesting(*this);
         Expr e;
         const Token& tok = Tok(k);
         switch (tok.kind) {
@@ -334,6 +354,7 @@ private:
 
     // ---- Statements.
     Statement ParseStatement(bool& native) {
+        NestingGuard nesting(*this);
         size_t start = i_;
         Statement st;
         if (Word(i_, "DECLARE")) {
@@ -586,6 +607,7 @@ private:
     std::string_view s_;
     std::vector<Token> t_;
     size_t i_ = 0;
+    mutable int depth_ = 0;
 };
 
 }  // namespace

@@ -108,7 +108,10 @@ struct Batch {
     bool native = false;
 };
 
-// Raises DbError naming the statement that does not parse.
+// IFs inside IFs, parentheses and Isnull calls nest at most this deep in one statement.
+inline constexpr int kMaxNestingDepth = 128;
+
+// Raises DbError naming the statement that does not parse or nests too deep.
 Batch ParseBatch(std::string_view text);
 
 // The declared type of a T-SQL type name with its size; raises DbError for an unknown type.

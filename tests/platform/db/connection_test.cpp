@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/db/query.h"
+#include "platform/db/tsql/batch.h"
 #include "tests/platform/db/test_procedures.h"
 
 namespace qm {
@@ -79,6 +80,39 @@ TEST_F(ConnectionTest, AStatementTextHoldingANulIsRefused) {
     }
     EXPECT_FALSE(db.Lost());
     EXPECT_EQ(db.Select("SELECT 7").rows.at(0).at(0).AsInteger(), 7);
+}
+
+// IFs, parentheses and Isnull calls are read recursively: a batch nesting them thousands deep
+// is refused with a clear error instead of overflowing the stack, while ordinary nesting runs.
+TEST_F(ConnectionTest, DeeplyNestedStatementsAreRefused) {
+    Connection db("Database=:memory:");
+    db.Open();
+    auto repeat = [](std::string_view part, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += part;
+        return out;
+    };
+    auto nested = [&](int depth) {
+        return std::vector<std::string>{
+            repeat("IF 1 = 1 ", depth) + "SELECT 1 AS X",
+            "SELECT " + repeat("(", depth) + "1" + repeat(")", depth) + " AS X",
+            "SELECT " + repeat("Isnull(", depth) + "1" + repeat(", 0)", depth) + " AS X",
+        };
+    };
+    for (const std::string& text : nested(20))
+        EXPECT_EQ(db.Select(text).rows.at(0).at(0).AsInteger(), 1) << text.substr(0, 40);
+    for (int depth : {tsql::kMaxNestingDepth + 1, 100000}) {
+        for (const std::string& text : nested(depth)) {
+            try {
+                db.Execute(text);
+                ADD_FAILURE() << "ran: " << text.substr(0, 40);
+            } catch (const DbError& e) {
+                EXPECT_NE(e.Description().find("nests deeper"), std::string::npos)
+                    << e.Description();
+            }
+        }
+    }
+    EXPECT_FALSE(db.Lost());
 }
 
 // A database path is written into the connection text quoted where it must be, so that a folder

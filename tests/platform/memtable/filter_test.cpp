@@ -85,6 +85,33 @@ TEST(FilterTest, CaseFile) {
     }
 }
 
+// "not" and parentheses are read recursively: thousands of them are refused with a clear error
+// rather than overflowing the stack, while nesting a person writes still filters.
+TEST(FilterTest, DeepNestingIsRefused) {
+    auto repeat = [](std::string_view part, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += part;
+        return out;
+    };
+    MemTable t;
+    testing::FillPatients(t);
+    t.SetFilter(repeat("(", 40) + repeat("not ", 40) + "VAE44 = 0" + repeat(")", 40));
+    t.SetFiltered(true);
+    EXPECT_EQ(testing::Ids(t), (std::vector<int>{1, 4}));
+    for (const std::string& text : {repeat("(", 200000) + "VAE44 = 0" + repeat(")", 200000),
+                                    repeat("not ", 100000) + "VAE44 = 0",
+                                    repeat("(not ", 65) + "VAE44 = 0" + repeat(")", 65)}) {
+        try {
+            t.SetFilter(text);
+            ADD_FAILURE() << "accepted " << text.substr(0, 20);
+        } catch (const Error& e) {
+            EXPECT_NE(e.Message().find("nesting deeper than 128 levels"), std::string::npos)
+                << e.Message().substr(0, 200);
+        }
+    }
+    EXPECT_EQ(testing::Ids(t), (std::vector<int>{1, 4}));
+}
+
 TEST(FilterTest, RecordCountRecNoAndNavigationFollowTheFilter) {
     MemTable t;
     testing::FillPatients(t);
