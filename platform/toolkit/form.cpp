@@ -220,7 +220,9 @@ bool Form::ModalStep() {
     if (!modal_ || modal_done_) return true;
     Application& app = Application::Current();
     if (app.Terminated()) {
-        modal_result_ = mr::Cancel;
+        // The application ends every loop; a result the window gave before (a committed save)
+        // still stands, so its caller learns what happened.
+        if (modal_result_ == mr::None) modal_result_ = mr::Cancel;
     } else if (modal_result_ != mr::None) {
         CloseModal();
     }

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,35 @@ TEST(PatientEndToEnd, APatientEditedFromTheListIsSavedAndShown) {
     EXPECT_TRUE(ListShows(host, "周九华")) << "the list was reloaded";
     EXPECT_TRUE(host.Call({{"op", "quit"}})["ok"].get<bool>());
     EXPECT_EQ(host.Wait(), 0);
+}
+
+// Input that ends while the confirmation of a committed save is shown ends the host, but the
+// command still reports the save it made, not a cancelled edit.
+TEST(PatientEndToEnd, ASaveCommittedBeforeInputEndsIsReportedDone) {
+    TempFolder data{"qmhost-patient-saved"};
+    PrepareDatabase(data.Path());
+    {
+        HostProcess host(QMHOST_PATH, {"--automation", "--data", data.Path().string(), "--module",
+                                       QMPATIENT_PATH});
+        ASSERT_EQ(host.Receive().value("event", ""), "ready");
+        host.Send({{"id", "edit"}, {"op", "execute"}, {"command", 309}, {"text", "VAA01=990001"}});
+        ASSERT_EQ(host.Receive().value("event", ""), "modal");
+        ASSERT_TRUE(host.Call({{"op", "chars"}, {"text", "华"}})["ok"].get<bool>());
+        host.Send({{"id", "save"}, {"op", "key"}, {"keys", "F5"}});
+        json box = host.Receive();
+        ASSERT_EQ(box["window"]["message_box"]["text"], "操作成功！") << box.dump();
+        EXPECT_EQ(host.Wait(), 0);
+        std::map<std::string, json> answers;
+        for (int i = 0; i < 2; ++i) {
+            json a = host.Receive();
+            answers[a.value("id", "")] = a;
+        }
+        EXPECT_TRUE(answers["save"].value("ok", false)) << answers["save"].dump();
+        EXPECT_EQ(answers["edit"]["result"], 1) << answers["edit"].dump();
+    }
+    std::unique_ptr<Connection> db = host::OpenHostDatabase((data.Path() / "qmhost.db").string());
+    EXPECT_EQ(db->Select("SELECT VAA05 FROM VAA1 WHERE VAA01 = 990001").rows.at(0).at(0).AsText(),
+              "周九华");
 }
 
 // The description of a component of a window, as the client reads it.
