@@ -86,7 +86,12 @@ TEST_F(HostDatabaseTest, AnOlderFileIsUpgradedInPlaceKeepingItsRows) {
     EXPECT_EQ(before.st_ino, after.st_ino);  // the same file, not a new one
     EXPECT_EQ(SchemaVersion(*db), LatestSchemaVersion());
     EXPECT_EQ(Count(*db, "SELECT Value FROM Core_Sequences WHERE ID = 5"), 42);
-    EXPECT_EQ(Count(*db, "SELECT count(*) FROM Core_HostParameters"), 4);  // migration 2 ran
+    const char* defaults = "SELECT count(*) FROM Core_HostParameters";
+    const int default_count = Count(*db, defaults);
+    EXPECT_EQ(Count(*db,
+                    "SELECT count(*) FROM Core_HostParameters WHERE ProgramID = 104004 AND ParamNo "
+                    "IN (105, 109, 113, 118)"),
+              4);  // migration 2 ran
     EXPECT_EQ(Count(*db, "SELECT count(*) FROM Core_SchemaVersion"), LatestSchemaVersion());
     EXPECT_NE(ScriptText(*db, 1052),
               std::optional<std::string>("stale text"));  // refreshed from its file
@@ -95,7 +100,7 @@ TEST_F(HostDatabaseTest, AnOlderFileIsUpgradedInPlaceKeepingItsRows) {
 
     // Opening again changes nothing more.
     auto again = OpenHostDatabase(path);
-    EXPECT_EQ(Count(*again, "SELECT count(*) FROM Core_HostParameters"), 4);
+    EXPECT_EQ(Count(*again, defaults), default_count);
 }
 
 TEST_F(HostDatabaseTest, FilesThatAreNotOursAreRefusedAndLeftUntouched) {

@@ -54,22 +54,23 @@ TEST_F(DatabaseServicesTest, ScriptsComeFromTheScriptStore) {
 TEST_F(DatabaseServicesTest, ParametersPreferTheOwnersValueThenSavedUserValuesThenDefaults) {
     EXPECT_EQ(Read(100, 104004, 105, 1), "1");       // default of the package
     EXPECT_EQ(Read(100, 104004, 110, 1), "ZY");      // saved by the demo user as user parameter
-    EXPECT_EQ(Read(100, 104004, 121, 1), "<none>");  // nothing anywhere
+    EXPECT_EQ(Read(100, 104004, 123, 1), "<none>");  // nothing anywhere
 
     bool saved = false;
     ASSERT_EQ(lib->SaveParameter(100, 104004, 105, 1, "2", "首页打印", "", saved), kOk);
     ASSERT_TRUE(saved) << LastError(lib.Get());
-    ASSERT_EQ(lib->SaveParameter(100, 104004, 121, 2, "1", "门诊留观参数界面单独设置", "", saved),
-              kOk);
+    ASSERT_EQ(
+        lib->SaveParameter(100, 104004, 123, 2, "1", "病人类别变动时自动计算信用额度", "", saved),
+        kOk);
     EXPECT_EQ(Read(100, 104004, 105, 1), "2");
-    EXPECT_EQ(Read(100, 104004, 121, 2), "1");
-    EXPECT_EQ(Read(100, 104004, 121, 1), "<none>");  // the workstation's value is not the user's
+    EXPECT_EQ(Read(100, 104004, 123, 2), "1");
+    EXPECT_EQ(Read(100, 104004, 123, 1), "<none>");  // the workstation's value is not the user's
 
     // Another user at the same workstation sees the defaults, not the first user's values.
     ctx->User.UserId = 2;
     EXPECT_EQ(Read(100, 104004, 105, 1), "1");
-    EXPECT_EQ(Read(100, 104004, 110, 1), "<none>");
-    EXPECT_EQ(Read(100, 104004, 121, 2), "1");
+    EXPECT_EQ(Read(100, 104004, 110, 1), "");  // the package's prefix, not the demo user's
+    EXPECT_EQ(Read(100, 104004, 123, 2), "1");
 }
 
 TEST_F(DatabaseServicesTest, KeysAndSequencesCountOnAndRefuseBadIncrements) {

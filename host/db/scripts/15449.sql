@@ -1,0 +1,5 @@
+Select a.IAK05, a.VAA05, x.ABW02, a.VAA15, a.VAA04, a.VAA03, a.VAA01
+From VAA1 a
+Left Join ABW1 x On x.ABW01 = a.ABW01
+Where a.VAA61 = 0 And a.IAK05 <> ''
+Order By a.IAK05

@@ -1,0 +1,1 @@
+Select BCK03 From BCK1 Where BCK01 = %d

@@ -1,0 +1,1 @@
+Select IAA01, IAA03, IAA02 From IAA1 Order By IAA02

@@ -1,0 +1,1 @@
+Select IAD03, IAD04, ABBRP, ABBRW From IAD1 Where IAA01 = %d Order By IAD03

@@ -1,0 +1,10 @@
+Select (Select ABW01 From ABW1 Where ISDEF = 1 Order By ABW01 Limit 1) As ABW01,
+       (Select ABC02 From ABC1 Where ISDEF = 1 Order By ABC01 Limit 1) As ABC02,
+       (Select ABJ01 From ABJ1 Where ISDEF = 1 Order By ABJ01 Limit 1) As ABJ01,
+       (Select ACC02 From ACC1 Where ISDEF = 1 Order By ACC01 Limit 1) As ACC02,
+       (Select ACK01 From ACK1 Where ISDEF = 1 Order By ACK01 Limit 1) As ACK01,
+       (Select ACK02 From ACK1 Where ISDEF = 1 Order By ACK01 Limit 1) As ACK02,
+       (Select ABR01 From ABR1 Where ISDEF = 1 Order By ABR01 Limit 1) As ABR01,
+       (Select ABO01 From ABO1 Where ISDEF = 1 Order By ABO01 Limit 1) As ABO01,
+       (Select BDP02 From BDP1 Where ISDEF = 1 Order By BDP01 Limit 1) As BDP02,
+       (Select ABQ02 From ABQ1 Where ISDEF = 1 Order By ABQ01 Limit 1) As ABQ02

@@ -1,0 +1,1 @@
+Select ABR01, ABR02 From ABR1 Order By ABR01

@@ -1,0 +1,1 @@
+Select ABK02, ABK01, ABBRP, ABBRW From ABK1 Order By ABK01

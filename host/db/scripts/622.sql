@@ -1,0 +1,1 @@
+Select BCK01, BCK03, BCK02, ABBRP, ABBRW From BCK1 Where BCK04 = 1 Order By BCK02

@@ -1,0 +1,1 @@
+Select BAK01, BAK05, BAK02, ABBRP, ABBRW From BAK1 Where BAK06 = %s Order By BAK02

@@ -1,0 +1,1 @@
+Select ABZ02, ABZ01, ABBRP, ABBRW From ABZ1 Order By ABZ01

@@ -1,0 +1,1 @@
+Select ABO01, ABO02 From ABO1 Order By ABO01
