@@ -49,6 +49,15 @@ public:
     virtual Status SendCommand(const std::string& command, int32_t& result) = 0;
 };
 
+// The photo of an identity card, as the reader hands it out: the picture's bytes (JPEG or
+// BMP as the card stores it).
+class IQMPhoto : public IInterface {
+public:
+    using Base = IInterface;
+    static constexpr Guid kIid = Guid::FromText("{5B0B64C3-1E5A-4F0D-9C66-3F1B7E2A9D41}");
+    virtual Status GetData(std::string& bytes) = 0;
+};
+
 // Member-card consumption, offered by the card reader when it supports it.
 class IQMCustomerCard : public IInterface {
 public:

@@ -113,7 +113,8 @@ void TPrintPackage::FillReportList(ui::ImageComboBoxProperties& combo,
     default_id = 0;
     std::unique_ptr<Query> query = CoreDM().NewQuery(false);
     query->SetSQL(QmApplication().FormatScript(1485, {Variant(QuotedStr(dataset_code))}));
-    query->Open();
+    // The standard run opens the connection when this is the first statement of the module.
+    CoreDM().ExecuteQuery(*query, true, 0, "", false, false);
     for (query->First(); !query->Eof(); query->Next()) {
         const Variant& id = query->FieldByName("id");
         combo.AddItem(query->FieldByName("Name").AsText(), id);

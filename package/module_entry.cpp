@@ -1,5 +1,7 @@
 #include "package/module_entry.h"
 
+#include "admission/admission_links.h"
+#include "admission/admission_windows.h"
 #include "data/TCommonUtil.h"
 #include "data/TCoreDM.h"
 #include "data/TPrintPackage.h"
@@ -42,15 +44,21 @@ void StartModule(TQmApplication& app) {
     app.RegisterLifecycleHandler(GridTranslationLifecycle);
     app.RegisterLifecycleHandler(PrivilegesLifecycle);
     app.RegisterLifecycleHandler(InvoiceLifecycle);
+    // Windows that open windows of other subsystems.
+    PatientLinks().OpenAdmission = OpenAdmissionForPatient;
 }
 
 void StopModule() {
     SetMsgBoxFunction({});
     SetOpenFormRegistry(nullptr);
     PatientLinks() = {};
+    AdmissionLinks() = {};
 }
 
-void RegisterModuleWindows() { RegisterPatientWindows(); }
+void RegisterModuleWindows() {
+    RegisterPatientWindows();
+    RegisterAdmissionWindows();
+}
 
 void RegisterModuleCommands(TCasePackage& package) {
     struct Command {

@@ -282,7 +282,10 @@ json OpLeave(OperationContext& c, const json& m) {
 }
 
 json OpKey(OperationContext& c, const json& m) {
-    c.input.PressKey(Text(m, "keys"));
+    if (m.contains("control"))
+        c.input.PressKey(FindControl<ui::BarEdit>(m), Text(m, "keys"));
+    else
+        c.input.PressKey(Text(m, "keys"));
     return json::object();
 }
 

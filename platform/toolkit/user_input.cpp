@@ -184,6 +184,13 @@ void UserInput::PressKey(BarEdit& edit, Key key, ShiftState shift) {
     Deliver([&] { edit.OnKeyDown(edit, key, shift); });
 }
 
+void UserInput::PressKey(BarEdit& edit, std::string_view keys_text) {
+    Key key;
+    ShiftState shift;
+    ParseKeys(keys_text, key, shift);
+    PressKey(edit, key, shift);
+}
+
 void UserInput::Leave(BarEdit& edit) {
     Deliver([&] { edit.OnExit(edit); });
 }

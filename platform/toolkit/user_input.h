@@ -68,6 +68,7 @@ public:
     void Type(BarEdit& edit, std::string_view text);
     // Presses a key inside a tool-bar edit box.
     void PressKey(BarEdit& edit, Key key, ShiftState shift = shift::None);
+    void PressKey(BarEdit& edit, std::string_view keys_text);
     // Leaves a tool-bar edit box (its exit event runs).
     void Leave(BarEdit& edit);
 

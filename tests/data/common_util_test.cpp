@@ -15,12 +15,12 @@ TEST(CommonUtilSequences, TheFirstValueDefinesTheSequenceAndContinuesAfterTheCol
     DataHost host;
     TCoreDM& dm = host.CoreDm();
     TCommonUtil util(host.qm);
-    host.db->Execute("CREATE TABLE VBN1 (VBN01 INT PRIMARY KEY)");
-    host.db->Execute("INSERT INTO VBN1 VALUES (7), (12)");
-    host.db->Execute("CREATE TABLE VBO1 (VBO01 INT)");
+    host.db->Execute("CREATE TABLE TSA1 (TSA01 INT PRIMARY KEY)");
+    host.db->Execute("INSERT INTO TSA1 VALUES (7), (12)");
+    host.db->Execute("CREATE TABLE TSB1 (TSB01 INT)");
     std::unique_ptr<Query> q = dm.NewQuery(true);
 
-    EXPECT_EQ(util.NextSequence(*q, "VBN1", "VBN01"), 13);
+    EXPECT_EQ(util.NextSequence(*q, "TSA1", "TSA01"), 13);
     EXPECT_FALSE(q->Active());
     ResultSet def = host.db->Select(
         "select ID, Code, ObjectName, ColName, Description, MinValue, MaxValue from "
@@ -29,7 +29,7 @@ TEST(CommonUtilSequences, TheFirstValueDefinesTheSequenceAndContinuesAfterTheCol
     const std::vector<Variant>& row = def.rows[0];
     EXPECT_EQ(row[0].AsInteger(), 1);  // the first key Core_NewID hands out for the table
     EXPECT_EQ(row[1].AsText(), " ");
-    EXPECT_EQ(row[2].AsText() + "." + row[3].AsText(), "VBN1.VBN01");
+    EXPECT_EQ(row[2].AsText() + "." + row[3].AsText(), "TSA1.TSA01");
     EXPECT_EQ(row[4].AsText(), " ");
     EXPECT_EQ(row[5].AsInteger(), 1);
     EXPECT_EQ(row[6].AsInteger(), 999999999);
@@ -37,15 +37,15 @@ TEST(CommonUtilSequences, TheFirstValueDefinesTheSequenceAndContinuesAfterTheCol
         host.db->Select("select Value from Core_Sequences where ID = 1").rows[0][0].AsInteger(),
         13);
 
-    EXPECT_EQ(util.NextSequence(*q, "VBN1", "VBN01"), 14);
-    EXPECT_EQ(util.NextSequence(*q, "VBO1", "VBO01"), 1);  // an empty column starts at 1
-    EXPECT_EQ(util.NextSequence(*q, "VBO1", "VBO01"), 2);
-    EXPECT_EQ(util.NextSequence(*q, "VBN1", "VBN01"), 15);
+    EXPECT_EQ(util.NextSequence(*q, "TSA1", "TSA01"), 14);
+    EXPECT_EQ(util.NextSequence(*q, "TSB1", "TSB01"), 1);  // an empty column starts at 1
+    EXPECT_EQ(util.NextSequence(*q, "TSB1", "TSB01"), 2);
+    EXPECT_EQ(util.NextSequence(*q, "TSA1", "TSA01"), 15);
     EXPECT_EQ(host.db->Select("select count(*) from Core_SequenceObjects").rows[0][0].AsInteger(),
               2);
 
-    EXPECT_EQ(util.NewID(*q, "VBN1", "VBN01"), 13);
-    EXPECT_EQ(util.NewID(*q, "VBN1", "VBN01"), 14);
+    EXPECT_EQ(util.NewID(*q, "TSA1", "TSA01"), 13);
+    EXPECT_EQ(util.NewID(*q, "TSA1", "TSA01"), 14);
     EXPECT_FALSE(q->Active());
     EXPECT_THROW(util.NextSequence(*q, "NoSuchTable", "ID"), DbError);
 }

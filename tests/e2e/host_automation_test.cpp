@@ -90,10 +90,10 @@ TEST_F(HostAutomationTest, ModalDialogKeepsTheHostAnsweringUntilItCloses) {
         int result;
     } cases[] = {{"btn_OK", 1}, {"btn_Cancel", 2}};
     for (const Case& c : cases) {
-        host.Send({{"id", "dialog"}, {"op", "execute"}, {"command", 305}, {"text", "VAA01=1"}});
+        host.Send({{"id", "dialog"}, {"op", "execute"}, {"command", 30502}, {"text", "VAA01=1"}});
         json event = host.Receive();
         ASSERT_EQ(event.value("event", ""), "modal") << event.dump();
-        EXPECT_EQ(event["window"]["class"], "Tfrm_QMPatient_VAE1New");
+        EXPECT_EQ(event["window"]["class"], "Tfrm_QMPatient_ModiBjz");
 
         json close_query = host.Call({{"op", "execute"}, {"command", -7}});
         EXPECT_EQ(close_query["result"], 3) << c.button;
@@ -103,7 +103,7 @@ TEST_F(HostAutomationTest, ModalDialogKeepsTheHostAnsweringUntilItCloses) {
         EXPECT_EQ(answer["id"], "dialog");
         EXPECT_EQ(answer["result"], c.result) << c.button;
         EXPECT_EQ(answer["text"], c.result == 1 ? "" : "VAA01=1") << c.button;
-        EXPECT_TRUE(WindowsOf("Tfrm_QMPatient_VAE1New").empty()) << c.button;
+        EXPECT_TRUE(WindowsOf("Tfrm_QMPatient_ModiBjz").empty()) << c.button;
     }
     EXPECT_EQ(host.Call({{"op", "execute"}, {"command", -7}})["result"], 1);
     EXPECT_EQ(Quit(), 0);

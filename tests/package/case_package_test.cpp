@@ -260,8 +260,8 @@ TEST_F(CasePackageTest, DialogsAnswerOneAfterOkAndTwoAfterCancelAndAreGoneAfterw
     } cases[] = {
         {309, "TfrmQMPatient_VAA1_New", "btn_OK", kExecDone, "VAA01=42"},
         {309, "TfrmQMPatient_VAA1_New", "btn_Cancel", kExecNotHandled, "VAA01=7"},
-        {305, "Tfrm_QMPatient_VAE1New", "btn_OK", kExecDone, ""},
-        {305, "Tfrm_QMPatient_VAE1New", "btn_Cancel", kExecNotHandled, "VAA01=7"},
+        {30502, "Tfrm_QMPatient_ModiBjz", "btn_OK", kExecDone, ""},
+        {30502, "Tfrm_QMPatient_ModiBjz", "btn_Cancel", kExecNotHandled, "VAA01=7"},
     };
     for (const Case& c : cases) {
         ui::Form* shown = nullptr;
@@ -308,13 +308,13 @@ TEST_F(CasePackageTest, CloseQueryRefusesWhileADialogIsShowingWithoutTellingTheS
     Create();
     EXPECT_EQ(g_stages, std::vector<int>{kStageCreate});
     g_stages.clear();
-    ui.OnModalOnce("Tfrm_QMPatient_VAE1New", [&](ui::Form& form) {
+    ui.OnModalOnce("Tfrm_QMPatient_ModiBjz", [&](ui::Form& form) {
         Outcome refused = Execute(kCmdCanClose);
         EXPECT_EQ(refused.result, kExecFailed);
         EXPECT_TRUE(g_stages.empty());
         ui.Click(ui.Find<ui::Button>(form, "btn_Cancel"));
     });
-    EXPECT_EQ(Execute(305).result, kExecNotHandled);
+    EXPECT_EQ(Execute(30502).result, kExecNotHandled);
     EXPECT_EQ(Execute(kCmdCanClose).result, kExecDone);
     EXPECT_EQ(g_stages, std::vector<int>{kStageCloseAll});
 }

@@ -56,6 +56,8 @@ std::string NameOf(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Patient, Scenarios, ::testing::ValuesIn(ScenarioFiles("patient")), NameOf);
+INSTANTIATE_TEST_SUITE_P(Admission, Scenarios, ::testing::ValuesIn(ScenarioFiles("admission")),
+                         NameOf);
 
 }  // namespace
 }  // namespace qm::testing
