@@ -1,5 +1,6 @@
 #include "host/db/host_procedures.h"
 
+#include "host/db/admission_procedures.h"
 #include "host/db/core_procedures.h"
 #include "host/db/patient_procedures.h"
 
@@ -11,6 +12,7 @@ std::shared_ptr<const ProcedureRegistry> HostProcedures() {
         auto r = std::make_shared<ProcedureRegistry>();
         RegisterCoreProcedures(*r);
         RegisterPatientProcedures(*r);
+        RegisterAdmissionProcedures(*r);
         return r;
     }();
     return registry;

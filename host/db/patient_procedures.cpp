@@ -4,7 +4,7 @@
 #include <set>
 
 #include "host/db/record_document.h"
-#include "host/db/sequence_numbers.h"
+#include "host/db/record_numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/text/error.h"
@@ -33,44 +33,11 @@ const NameSet& DerivedFields() {
     return names;
 }
 
-constexpr int kDefaultOutpatientNumberLength = 8;
 const Currency kLargestPrestoredAmount = Currency::FromInt(1000000);
 
 int32_t IntegerArg(const ProcCall& call, const char* name) {
     const Variant& v = call.Arg(name);
     return v.IsNull() ? 0 : v.AsInteger();
-}
-
-int OutpatientNumberLength(Connection& db) {
-    ResultSet r = db.Select(
-        "SELECT Value FROM Core_HostParameters WHERE ProductID = 100 AND ProgramID = 103005 "
-        "AND ParamNo = 40 AND Scope = 0 AND OwnerID = 0");
-    int64_t n = 0;
-    if (!r.rows.empty() && TryParseInteger(Trim(r.rows[0][0].AsText()), n) && n >= 1 && n <= 20)
-        return static_cast<int>(n);
-    return kDefaultOutpatientNumberLength;
-}
-
-std::string NewOutpatientNumber(Connection& db) {
-    int64_t value = NextSequenceValue(db, "VAA1", "VAA03", [&db] {
-        return db
-            .Select(
-                "SELECT ifnull(max(CAST(VAA03 AS INTEGER)), 0) AS M FROM VAA1 "
-                "WHERE VAA03 <> '' AND VAA03 NOT GLOB '*[^0-9]*'")
-            .rows[0][0]
-            .AsInt64();
-    });
-    std::string digits = std::to_string(value);
-    size_t length = static_cast<size_t>(OutpatientNumberLength(db));
-    if (digits.size() < length) digits.insert(0, length - digits.size(), '0');
-    return digits;
-}
-
-int64_t NewPatientId(Connection& db) {
-    ProcOutcome out = db.CallProcedure(
-        "Core_NewID", {ProcArgument{"", Variant("VAA1")}, ProcArgument{"", Variant("VAA01")},
-                       ProcArgument{"", Variant(), false, true}});
-    return out.values.at(out.arg_params.back()).AsInt64();
 }
 
 // The patient's values by column of VAA1: set by the document, by the rules of the store, or
@@ -153,7 +120,7 @@ void StorePatient(ProcCall& call) {
     patient.Set("BCE01B", employee);
     const bool creating = id <= 0;
     if (creating) {
-        id = NewPatientId(db);
+        id = NewKey(db, "VAA1", "VAA01");
         patient.Set("VAA03", Variant(NewOutpatientNumber(db)));
         patient.Set("VAA61", Variant(0));
         patient.Set("VAA75", db.Select("SELECT getdate() AS Now").rows[0][0]);
