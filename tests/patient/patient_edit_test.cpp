@@ -19,6 +19,7 @@
 #include "host/services/host_log.h"
 #include "patient/TFrmQMPatient_VAA1.h"
 #include "patient/TfrmQMPatient_VAA1_New.h"
+#include "platform/db/fault_injector.h"
 #include "platform/text/format.h"
 #include "tests/patient/patient_fixture.h"
 
@@ -422,9 +423,10 @@ TEST(PatientEditor, PickersCopyTheChosenRow) {
 }
 
 // Command 309 with `param` on an editor that holds no record: a name and an age are typed, the
-// pay style picked, and F5 saves, which must answer `message`.
+// pay style picked, and F5 saves, which must answer `message`; `after` runs once it is answered.
 void TypeIntoAnEmptyEditorAndSave(PatientHost& host, const std::string& param,
-                                  const std::string& name, const std::string& message) {
+                                  const std::string& name, const std::string& message,
+                                  const std::function<void(Editor&)>& after = {}) {
     ComPtr<ScriptedPicker> picker = MakeRef<ScriptedPicker>(*host.db);
     host.ctx->Objects["IQMDataPicker"] = [picker](int32_t, const std::string&) {
         return ComPtr<IInterface>(picker);
@@ -437,6 +439,7 @@ void TypeIntoAnEmptyEditorAndSave(PatientHost& host, const std::string& param,
         host.ui.ClickRowButton(*w.cvg_InHos, *w.col_BDP02, 0);
         host.ui.ExpectMessage(message);
         host.ui.PressKey("F5");
+        if (after) after(w);
     });
     EXPECT_EQ(host.Execute(309, param), 1) << host.LastError();
 }
@@ -459,6 +462,34 @@ TEST(PatientEditor, Command309OfAPatientThatIsGoneSavesNothing) {
                                  "保存失败.病人ID[900099]不存在，可能已被合并或删除，未能保存。");
     EXPECT_EQ(host.Value("SELECT count(*) FROM VAA1"), patients);
     EXPECT_EQ(host.Value("SELECT count(*) FROM VAA1 WHERE VAA05 = '王小二'"), "0");
+}
+
+// The database failing under the store of a new patient, at its last write after the key and the
+// outpatient number were taken: the editor shows the database's error, nothing of the patient
+// remains, and the next registration takes the same key and number.
+TEST(PatientEditor, ADatabaseFailureWhileStoringIsShownAndWritesNothing) {
+    PatientHost host;
+    auto faults = std::make_shared<FaultInjector>();
+    host.db->SetFaultInjector(faults);
+    const std::string kStoreTables =
+        "SELECT 'VAA1', count(*), max(VAA01) FROM VAA1 UNION ALL "
+        "SELECT 'Core_NewIDs', count(*), group_concat(ObjectName || Value) FROM Core_NewIDs "
+        "UNION ALL SELECT 'Core_Sequences', count(*), group_concat(ID || '=' || Value) "
+        "FROM Core_Sequences UNION ALL "
+        "SELECT 'Core_SequenceObjects', count(*), max(ID) FROM Core_SequenceObjects";
+    const Rows before = host.Rows(kStoreTables);
+    faults->Plan(1, StatementFault::Error, "INSERT INTO VAA1");
+    TypeIntoAnEmptyEditorAndSave(
+        host, "", "欧阳新", std::string("保存失败.") + FaultInjector::kErrorText, [&](Editor&) {
+            EXPECT_TRUE(faults->Fired());
+            EXPECT_EQ(host.ui.Messages().back().flags, ui::mb::IconError);
+            EXPECT_EQ(host.db->TranCount(), 0);
+        });
+    EXPECT_EQ(host.Rows(kStoreTables), before);
+
+    TypeIntoAnEmptyEditorAndSave(host, "", "欧阳新", "操作成功！");
+    EXPECT_EQ(host.Rows("SELECT VAA01, VAA03, VAA05, VAA10 FROM VAA1 WHERE VAA01 > 900006"),
+              (Rows{{"900007", "00900007", "欧阳新", "30"}}));
 }
 
 }  // namespace
