@@ -643,8 +643,10 @@ void TfrmQMPatient_VAA1_New::Save() {
         kbm_PatInfo.Edit();
     kbm_PatInfo.Post();
     if (!RequiredRowsFilled() || !VipCardFree()) return;
-    Store();
-    SetModalResult(ui::mr::Ok);
+    // A record the database refused stays in the window, for another try or a close that asks
+    // first: closing would lose what was typed.
+    unstored_ = !Store();
+    if (!unstored_) SetModalResult(ui::mr::Ok);
 }
 
 bool TfrmQMPatient_VAA1_New::RequiredRowsFilled() {
@@ -671,7 +673,7 @@ bool TfrmQMPatient_VAA1_New::VipCardFree() {
     return false;
 }
 
-void TfrmQMPatient_VAA1_New::Store() {
+bool TfrmQMPatient_VAA1_New::Store() {
     TQmApplication& app = QmApplication();
     try {
         ComPtr<IQMXMLDocument> document = app.NewXMLDocument();
@@ -720,10 +722,12 @@ void TfrmQMPatient_VAA1_New::Store() {
         dm.LogQuery(*query, kStoreLogLevel, "");
         dm.ExecuteQuery(*query, true, 0, "", true, true);
         MsgBox("操作成功！", "提示", ui::mb::IconInformation);
+        return true;
     } catch (const Abort&) {
         throw;
     } catch (const std::exception& e) {
         MsgBox(std::string("保存失败.") + e.what(), "提示", ui::mb::IconError);
+        return false;
     }
 }
 
@@ -731,8 +735,8 @@ void TfrmQMPatient_VAA1_New::Store() {
 
 void TfrmQMPatient_VAA1_New::ConfirmDiscard(bool& can_close) {
     const DataSetState state = kbm_PatInfo.State();
-    const bool editing =
-        state == DataSetState::Edit || state == DataSetState::Insert || cvg_InHos->Modified();
+    const bool editing = state == DataSetState::Edit || state == DataSetState::Insert ||
+                         cvg_InHos->Modified() || unstored_;
     if (!editing || GetModalResult() == ui::mr::Ok) return;
     can_close = MsgBox("当前数据处于编辑状态，确定不保存退出吗？", "提示",
                        ui::mb::YesNo | ui::mb::IconQuestion) == ui::mr::Yes;

@@ -3,7 +3,8 @@
 // vertical grid, demographic fields from the identity-card reader, age from the birth date and
 // the birth date from the age, lookups and pickers for the coded fields. 保存 checks the
 // required rows and the member card number and hands the whole record as XML to the patient
-// store procedure; the window then closes with OK.
+// store procedure; the window then closes with OK, or, when the database refused the record,
+// stays open with it.
 
 #include <cstdint>
 #include <string>
@@ -98,7 +99,8 @@ private:
     void Save();
     bool RequiredRowsFilled();
     bool VipCardFree();
-    void Store();
+    // Answers whether the database took the record; a refusal has been shown.
+    bool Store();
     void ConfirmDiscard(bool& can_close);
 
     bool IsRequired(const ui::VerticalGridRow& row) const;
@@ -106,6 +108,8 @@ private:
     bool HasBirthDate() const;
 
     int age_mode_ = 0;
+    // The record in the window differs from the database: its last store failed.
+    bool unstored_ = false;
     ComPtr<IQMIDCard> card_reader_;
 };
 

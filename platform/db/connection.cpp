@@ -44,6 +44,7 @@ void Connection::Open() {
     } catch (const DbError& e) {
         Fail(e);
     }
+    session_->SetFaultInjector(faults_.get());
     lost_ = false;
 }
 
@@ -58,6 +59,11 @@ void Connection::Close() {
             // The session is going away; nothing it held survives it.
         }
     }
+}
+
+void Connection::SetFaultInjector(std::shared_ptr<FaultInjector> faults) {
+    if (session_) session_->SetFaultInjector(faults.get());
+    faults_ = std::move(faults);
 }
 
 void Connection::SetProcedures(std::shared_ptr<const ProcedureRegistry> procedures) {

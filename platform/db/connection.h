@@ -12,6 +12,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/driver.h"
+#include "platform/db/fault_injector.h"
 #include "platform/db/procedure.h"
 #include "platform/db/result_set.h"
 
@@ -79,12 +80,17 @@ public:
     std::vector<std::string> PrimaryKey(const std::string& table);
     int64_t LastInsertId();
 
+    // Tests: faults the driver raises instead of running statements; kept across Close and
+    // Open. Null, the default, asks nothing.
+    void SetFaultInjector(std::shared_ptr<FaultInjector> faults);
+
 private:
     class CommandScope;
     DriverSession& RequireSession();
     [[noreturn]] void Fail(const DbError& error);
 
     std::string text_;
+    std::shared_ptr<FaultInjector> faults_;  // before session_: it outlives the session
     std::unique_ptr<DriverSession> session_;
     std::shared_ptr<const ProcedureRegistry> procedures_;
     TraceHandler on_trace_;

@@ -17,6 +17,7 @@
 namespace qm {
 
 class Connection;
+class FaultInjector;
 
 // "Key=Value;Key=Value" with keys in any case; blanks around keys and values are dropped. A
 // value in double quotes may hold ";" and blanks (a quote inside is doubled).
@@ -65,6 +66,9 @@ public:
     virtual std::vector<std::string> PrimaryKey(const std::string& table) = 0;
     // Key of the row the last insert created (an integer key the database assigned).
     virtual int64_t LastInsertId() = 0;
+    // Tests: every statement sent to the engine asks `faults` first (null: none is asked).
+    // The injector outlives the session or is taken away first.
+    virtual void SetFaultInjector(FaultInjector* faults) = 0;
 };
 
 class Driver {

@@ -19,6 +19,7 @@
 #include "host/services/host_log.h"
 #include "patient/TFrmQMPatient_VAA1.h"
 #include "patient/TfrmQMPatient_VAA1_New.h"
+#include "platform/db/fault_injector.h"
 #include "platform/text/format.h"
 #include "tests/patient/patient_fixture.h"
 
@@ -255,15 +256,20 @@ TEST(PatientEditor, RequiredRowsAndTakenMemberCardsStopTheSave) {
               (Rows{{"张三丰", "VIP'0009", "200"}}));
 }
 
-TEST(PatientEditor, AStoreFailureIsReportedAndTheWindowStillClosesWithOk) {
+TEST(PatientEditor, AStoreFailureIsReportedAndKeepsTheWindowWithWhatWasTyped) {
     PatientHost host;
     const ui::ModalResult result = Edit(host, kZhangSan, [&](Editor& w) {
         Enter(host, w, "col_VAA34", "0571-9999999");
         host.Exec("DELETE FROM VAA1 WHERE VAA01 = 900001");  // merged away meanwhile
         host.ui.ExpectMessage("保存失败.病人ID[900001]不存在，可能已被合并或删除，未能保存。");
         host.ui.PressKey("F5");
+        EXPECT_TRUE(w.Visible());
+        EXPECT_EQ(Text(w, "VAA34"), "0571-9999999");
+        // The record is posted, yet closing asks: what was typed is in no database.
+        host.ui.ExpectMessage("当前数据处于编辑状态，确定不保存退出吗？", ui::mr::Yes);
+        host.ui.PressKey("F6");
     });
-    EXPECT_EQ(result, ui::mr::Ok);
+    EXPECT_EQ(result, ui::mr::Cancel);
     EXPECT_EQ(host.Value("SELECT count(*) FROM VAA1 WHERE VAA01 = 900001"), "0");
 }
 
@@ -422,9 +428,11 @@ TEST(PatientEditor, PickersCopyTheChosenRow) {
 }
 
 // Command 309 with `param` on an editor that holds no record: a name and an age are typed, the
-// pay style picked, and F5 saves, which must answer `message`.
-void TypeIntoAnEmptyEditorAndSave(PatientHost& host, const std::string& param,
-                                  const std::string& name, const std::string& message) {
+// pay style picked, and F5 saves, which must answer `message`. `after` runs once the message is
+// answered; a save that failed leaves it the editor to close. Answers the command's result.
+int32_t TypeIntoAnEmptyEditorAndSave(PatientHost& host, const std::string& param,
+                                     const std::string& name, const std::string& message,
+                                     const std::function<void(Editor&)>& after = {}) {
     ComPtr<ScriptedPicker> picker = MakeRef<ScriptedPicker>(*host.db);
     host.ctx->Objects["IQMDataPicker"] = [picker](int32_t, const std::string&) {
         return ComPtr<IInterface>(picker);
@@ -437,13 +445,20 @@ void TypeIntoAnEmptyEditorAndSave(PatientHost& host, const std::string& param,
         host.ui.ClickRowButton(*w.cvg_InHos, *w.col_BDP02, 0);
         host.ui.ExpectMessage(message);
         host.ui.PressKey("F5");
+        if (after) after(w);
     });
-    EXPECT_EQ(host.Execute(309, param), 1) << host.LastError();
+    return host.Execute(309, param);
+}
+
+void CloseDiscarding(PatientHost& host) {
+    host.ui.ExpectMessage("当前数据处于编辑状态，确定不保存退出吗？", ui::mr::Yes);
+    host.ui.PressKey("F6");
 }
 
 TEST(PatientEditor, Command309WithoutAPatientRegistersANewOne) {
     PatientHost host;
-    TypeIntoAnEmptyEditorAndSave(host, "", "欧'阳新", "操作成功！");
+    EXPECT_EQ(TypeIntoAnEmptyEditorAndSave(host, "", "欧'阳新", "操作成功！"), kExecDone)
+        << host.LastError();
     // The store gives the key, the next outpatient number and the registration.
     EXPECT_EQ(host.Rows("SELECT VAA01, VAA03, VAA05, VAA10, BDP02, VAA61, BCE01A, "
                         "VAA75 IS NOT NULL FROM VAA1 WHERE VAA01 > 900006"),
@@ -455,10 +470,46 @@ TEST(PatientEditor, Command309WithoutAPatientRegistersANewOne) {
 TEST(PatientEditor, Command309OfAPatientThatIsGoneSavesNothing) {
     PatientHost host;
     const std::string patients = host.Value("SELECT count(*) FROM VAA1");
-    TypeIntoAnEmptyEditorAndSave(host, "VAA01=900099", "王小二",
-                                 "保存失败.病人ID[900099]不存在，可能已被合并或删除，未能保存。");
+    EXPECT_EQ(TypeIntoAnEmptyEditorAndSave(
+                  host, "VAA01=900099", "王小二",
+                  "保存失败.病人ID[900099]不存在，可能已被合并或删除，未能保存。",
+                  [&](Editor&) { CloseDiscarding(host); }),
+              kExecNotHandled);
     EXPECT_EQ(host.Value("SELECT count(*) FROM VAA1"), patients);
     EXPECT_EQ(host.Value("SELECT count(*) FROM VAA1 WHERE VAA05 = '王小二'"), "0");
+}
+
+// The database failing under the store of a new patient, at its last write after the key and the
+// outpatient number were taken: the editor shows the database's error and keeps what was typed,
+// nothing of the patient remains, and the next save takes the same key and number.
+TEST(PatientEditor, ADatabaseFailureWhileStoringLosesNothingTypedAndWritesNothing) {
+    PatientHost host;
+    auto faults = std::make_shared<FaultInjector>();
+    host.db->SetFaultInjector(faults);
+    const std::string kStoreTables =
+        "SELECT 'VAA1', count(*), max(VAA01) FROM VAA1 UNION ALL "
+        "SELECT 'Core_NewIDs', count(*), group_concat(ObjectName || Value) FROM Core_NewIDs "
+        "UNION ALL SELECT 'Core_Sequences', count(*), group_concat(ID || '=' || Value) "
+        "FROM Core_Sequences UNION ALL "
+        "SELECT 'Core_SequenceObjects', count(*), max(ID) FROM Core_SequenceObjects";
+    const Rows before = host.Rows(kStoreTables);
+    faults->Plan(1, StatementFault::Error, "INSERT INTO VAA1");
+    const int32_t result = TypeIntoAnEmptyEditorAndSave(
+        host, "", "欧阳新", std::string("保存失败.") + FaultInjector::kErrorText, [&](Editor& w) {
+            EXPECT_TRUE(faults->Fired());
+            EXPECT_EQ(host.ui.Messages().back().flags, ui::mb::IconError);
+            EXPECT_TRUE(w.Visible());
+            EXPECT_EQ(Text(w, "VAA05"), "欧阳新");
+            EXPECT_EQ(Text(w, "VAA10"), "30");
+            EXPECT_EQ(host.Rows(kStoreTables), before);
+            EXPECT_EQ(host.db->TranCount(), 0);
+
+            host.ui.ExpectMessage("操作成功！");
+            host.ui.PressKey("F5");
+        });
+    EXPECT_EQ(result, kExecDone) << host.LastError();
+    EXPECT_EQ(host.Rows("SELECT VAA01, VAA03, VAA05, VAA10 FROM VAA1 WHERE VAA01 > 900006"),
+              (Rows{{"900007", "00900007", "欧阳新", "30"}}));
 }
 
 }  // namespace

@@ -270,10 +270,14 @@ void SqliteSession::StartCommand(int timeout_seconds) {
     sqlite3_busy_timeout(db_, timeout_seconds > 0 ? timeout_seconds * 1000 : INT_MAX);
 }
 
-void SqliteSession::CheckFile() {
+void SqliteSession::ThrowIfLost() const {
     if (lost_)
         throw DbError(kDbErrorConnectionLost, kEmbeddedSource,
                       "Communication link failure: the database is no longer available.");
+}
+
+void SqliteSession::CheckFile() {
+    ThrowIfLost();
     if (!file_backed_) return;
     struct stat st {};
     if (stat(path_.c_str(), &st) != 0 || st.st_ino != inode_) {
@@ -301,18 +305,45 @@ void SqliteSession::Fail(int rc, std::string_view statement) {
     throw DbError(kDbErrorInCommand, kEmbeddedSource, text);
 }
 
-void SqliteSession::Exec(const char* sql) {
-    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+void SqliteSession::BeforeStatement(std::string_view sql) {
+    ThrowIfLost();
+    if (!faults_) return;
+    switch (faults_->Before(sql)) {
+        case StatementFault::None:
+            return;
+        case StatementFault::Error:
+            throw DbError(kDbErrorInCommand, kEmbeddedSource, FaultInjector::kErrorText);
+        case StatementFault::ConnectionLost:
+            Drop();
+            throw DbError(kDbErrorConnectionLost, kEmbeddedSource, FaultInjector::kLostText);
+    }
+}
+
+void SqliteSession::Drop() {
+    lost_ = true;
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    explicit_ = 0;
+    scopes_.clear();
+}
+
+void SqliteSession::Exec(const std::string& sql) {
+    BeforeStatement(sql);
+    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) Fail(rc, sql);
 }
 
-void SqliteSession::ExecUnbounded(const char* sql) {
+void SqliteSession::ExecUnbounded(const std::string& sql) {
     // Undoing work must not be cut short by the time-out that may have caused it.
     bool had = has_deadline_;
     has_deadline_ = false;
-    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
     has_deadline_ = had;
     if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Fail(rc, sql);
+}
+
+void SqliteSession::UndoSavepoint(const std::string& name) {
+    ExecUnbounded("ROLLBACK TO " + name);
+    ExecUnbounded("RELEASE " + name);
 }
 
 sqlite3_stmt* SqliteSession::Acquire(std::string_view sql, std::string_view statement,
@@ -365,6 +396,7 @@ TextRun SqliteSession::RunText(std::string_view text, Binder& binder, RowSink* s
                     sqlite3_finalize(st);
             }
         } guard{this, stmt, whole, Trim(text).empty()};
+        BeforeStatement(sql);
         std::string_view name_for_errors = statement.empty() ? sql : statement;
         // The open mode alone lets VACUUM INTO and changes to the temporary schema through.
         if (read_only_ && !sqlite3_stmt_readonly(stmt))
@@ -467,6 +499,13 @@ void SqliteSession::RollbackTransaction() {
     explicit_ = 0;
 }
 
+namespace {
+
+// Each nesting depth has its savepoint, so that undoing one never reaches another left behind.
+std::string SavepointName(size_t depth) { return "qm_procedure_" + std::to_string(depth); }
+
+}  // namespace
+
 void SqliteSession::BeginProcedureScope() {
     Sync();
     if (sqlite3_get_autocommit(db_)) {
@@ -475,14 +514,14 @@ void SqliteSession::BeginProcedureScope() {
         Exec("BEGIN IMMEDIATE");
         scopes_.push_back(Scope{false});
     } else {
-        Exec("SAVEPOINT qm_procedure");
+        Exec("SAVEPOINT " + SavepointName(scopes_.size()));
         scopes_.push_back(Scope{true});
     }
 }
 
 void SqliteSession::EndProcedureScope(bool commit) {
     if (scopes_.empty() || sqlite3_get_autocommit(db_)) {
-        // The procedure's transaction is already gone (rolled back inside it).
+        // The procedure's transaction is already gone (rolled back inside it, or lost).
         Sync();
         if (!scopes_.empty()) scopes_.pop_back();
         return;
@@ -490,11 +529,17 @@ void SqliteSession::EndProcedureScope(bool commit) {
     Scope scope = scopes_.back();
     scopes_.pop_back();
     if (scope.savepoint) {
-        if (commit) {
-            Exec("RELEASE qm_procedure");
-        } else {
-            ExecUnbounded("ROLLBACK TO qm_procedure");
-            ExecUnbounded("RELEASE qm_procedure");
+        const std::string name = SavepointName(scopes_.size());
+        if (!commit) {
+            UndoSavepoint(name);
+            return;
+        }
+        try {
+            Exec("RELEASE " + name);
+        } catch (const DbError&) {
+            // The caller sees the error: nothing the procedure wrote may stay in its transaction.
+            UndoSavepoint(name);
+            throw;
         }
         return;
     }
@@ -502,10 +547,16 @@ void SqliteSession::EndProcedureScope(bool commit) {
         ExecUnbounded("ROLLBACK");
         return;
     }
-    int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        Fail(rc, "COMMIT");
+    try {
+        Exec("COMMIT");
+    } catch (const DbError&) {
+        // A transaction whose commit failed is never left open to the statements that follow.
+        try {
+            ExecUnbounded("ROLLBACK");
+        } catch (const DbError&) {
+            // The commit's failure is the one the caller must see.
+        }
+        throw;
     }
 }
 
@@ -513,13 +564,17 @@ std::vector<std::string> SqliteSession::PrimaryKey(const std::string& table) {
     std::vector<std::pair<int, std::string>> keys;
     sqlite3_stmt* stmt = nullptr;
     std::string sql = "SELECT name, pk FROM pragma_table_info(?) WHERE pk > 0";
+    BeforeStatement(sql);
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
         Fail(sqlite3_errcode(db_), sql);
     sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
+    int rc = sqlite3_step(stmt);
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt))
         keys.emplace_back(sqlite3_column_int(stmt, 1),
                           reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
+    // A key read halfway would let an update find the wrong row.
+    if (rc != SQLITE_DONE) Fail(rc, sql);
     std::sort(keys.begin(), keys.end());
     std::vector<std::string> names;
     for (auto& k : keys) names.push_back(std::move(k.second));

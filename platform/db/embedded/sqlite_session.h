@@ -15,6 +15,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/driver.h"
+#include "platform/db/fault_injector.h"
 #include "platform/db/tsql/batch.h"
 
 namespace qm::embedded {
@@ -48,6 +49,7 @@ public:
     void EndProcedureScope(bool commit) override;
     std::vector<std::string> PrimaryKey(const std::string& table) override;
     int64_t LastInsertId() override;
+    void SetFaultInjector(FaultInjector* faults) override { faults_ = faults; }
 
     // Runs every statement of `text`; the first that returns columns goes to `sink` (when given
     // and `sink_free`). `statement` names the statement in errors.
@@ -63,8 +65,15 @@ private:
     };
     sqlite3_stmt* Acquire(std::string_view sql, std::string_view statement, const char** tail);
     void Release(sqlite3_stmt* stmt, std::string_view sql);
-    void Exec(const char* sql);
-    void ExecUnbounded(const char* sql);
+    // Every statement the engine is sent passes here first: it fails on a lost connection
+    // and raises the fault an injector plans for it.
+    void BeforeStatement(std::string_view sql);
+    // A lost connection as the server leaves it: the open transaction is rolled back.
+    void Drop();
+    void ThrowIfLost() const;
+    void Exec(const std::string& sql);
+    void ExecUnbounded(const std::string& sql);
+    void UndoSavepoint(const std::string& name);
     void Sync();
     void CheckFile();
     std::shared_ptr<const tsql::Batch> Parsed(std::string_view text);
@@ -77,6 +86,7 @@ private:
     bool read_only_ = false;
     ino_t inode_ = 0;
     bool lost_ = false;
+    FaultInjector* faults_ = nullptr;
     bool has_deadline_ = false;
     std::chrono::steady_clock::time_point deadline_;
     int explicit_ = 0;
