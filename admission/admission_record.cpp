@@ -185,7 +185,6 @@ void Tfrm_QMPatient_VAE1New::LoadPatient() {
     if (!Trim(unit).empty()) F("BAQ01").SetValue(Variant(IntegerOf(*patient, "BAQ01")));
     if (const Variant* balance = patient->FindField("VBU14"))
         F("VBU14").SetValue(balance->IsNull() ? Variant() : Variant(balance->AsCurrency()));
-    if (const Variant* card = patient->FindField("VCB04")) F("VCB04").SetValue(*card);
 
     if (ModeText == "Append") F("VAE19").SetValue(Variant(AdmissionCount()));
     kbm_Inhos.Post();

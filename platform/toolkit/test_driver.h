@@ -76,6 +76,11 @@ public:
     void ExpectMessage(std::string text, ModalResult answer = mr::Ok) {
         owned_platform_->ExpectMessage(std::move(text), answer);
     }
+    // Answers the message boxes no expectation is waiting for (texts a test cannot know in
+    // advance, such as a number the database assigns).
+    void OnMessage(ScriptedPlatform::MessageHandler handler) {
+        owned_platform_->SetMessageHandler(std::move(handler));
+    }
     // Every message box shown so far, and the text of the last one ("" when none).
     const std::vector<MessageBoxContent>& Messages() const { return owned_platform_->Messages(); }
     std::string LastMessage() const;
