@@ -103,7 +103,8 @@ std::string TrimmedText(const std::optional<Variant>& v) {
 
 // The record split by where its fields go.
 struct AdmissionRecord {
-    AdmissionRecord(Connection& db) : stay(db, "VAE1"), patient(db, "VAA1") {}
+    explicit AdmissionRecord(std::vector<TableRow> rows)
+        : stay(std::move(rows.at(0))), patient(std::move(rows.at(1))) {}
     TableRow stay, patient;
     int64_t stay_id = 0, patient_id = 0, visit = 0, reservation = 0;
     std::string typed_number;
@@ -140,6 +141,7 @@ void ReadRecord(const std::string& xml, AdmissionRecord& record) {
             if (patient_column != PatientColumnOf().end()) {
                 known = true;
                 int c = record.patient.Find(patient_column->second);
+                if (c < 0) Refuse("病人资料没有[" + patient_column->second + "]项目");
                 record.patient.SetAt(c, RecordFieldValue(record.patient.Columns()[c], field));
             }
             if (!known) Refuse("入院信息中的[" + field.name + "]不是入院登记的项目");
@@ -166,7 +168,7 @@ void TakeReservation(Connection& db, AdmissionRecord& record, int64_t stay_id) {
 
 void StoreAdmission(ProcCall& call) {
     Connection& db = call.Db();
-    AdmissionRecord record(db);
+    AdmissionRecord record(TableRow::OfTables(db, {"VAE1", "VAA1"}));
     ReadRecord(call.Arg("Xml").AsText(), record);
 
     // Which stay: the record's own, or the booking the search row started from.
@@ -288,7 +290,7 @@ void StoreAdmission(ProcCall& call) {
     if (stay.IsSet("BCK01A")) stay.Set("BCK01C", *stay.Get("BCK01A"));
     if (stay.IsSet("BCK01B")) stay.Set("BCK01D", *stay.Get("BCK01B"));
     if (account <= 0) {
-        account = NewKey(db, "VBO1", "VBO01");
+        account = record.stay_id;  // one account per stay, under the stay's number
         db.Execute(
             "INSERT INTO VBO1 (VBO01, VAA01, VAE01, VBO02) VALUES (:Account, :Patient, :Stay, "
             ":Now)",

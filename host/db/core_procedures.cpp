@@ -21,39 +21,12 @@ int64_t CurrentMaximum(Connection& db, const std::string& table, const std::stri
 }
 
 void NewID(ProcCall& call) {
-    Connection& db = call.Db();
-    std::string object = call.Arg("ObjectName").AsText(), column = call.Arg("ColName").AsText();
-    if (object.empty() || column.empty()) throw Error("Core_NewID: 对象名称和列名称不能为空。");
-    NamedValues key{{"O", Variant(object)}, {"C", Variant(column)}};
-    ResultSet r = db.Select(
-        "UPDATE Core_NewIDs SET Value = Value + 1 WHERE ObjectName = :O AND ColName = :C "
-        "RETURNING Value",
-        key);
-    if (r.rows.empty()) {
-        // The first key of a column continues after the keys the table already holds.
-        int64_t next = CurrentMaximum(db, object, column) + 1;
-        db.Execute("INSERT INTO Core_NewIDs (ObjectName, ColName, Value) VALUES (:O, :C, :V)",
-                   {{"O", Variant(object)}, {"C", Variant(column)}, {"V", Variant(next)}});
-        call.SetOutput("Value", Variant(next));
-        return;
-    }
-    call.SetOutput("Value", r.rows[0][0]);
+    call.SetOutput("Value", Variant(NextNewID(call.Db(), call.Arg("ObjectName").AsText(),
+                                              call.Arg("ColName").AsText())));
 }
 
 void SequenceNextValue(ProcCall& call) {
-    Connection& db = call.Db();
-    NamedValues id{{"ID", call.Arg("ID")}};
-    ResultSet r =
-        db.Select("UPDATE Core_Sequences SET Value = Value + 1 WHERE ID = :ID RETURNING Value", id);
-    if (r.rows.empty()) throw Error("序列[" + call.Arg("ID").AsText() + "]不存在。");
-    int64_t value = r.rows[0][0].AsInt64();
-    ResultSet limits = db.Select(
-        "SELECT ObjectName, ColName, MaxValue FROM Core_SequenceObjects WHERE ID = :ID", id);
-    if (!limits.rows.empty() && !limits.rows[0][2].IsNull() && value > limits.rows[0][2].AsInt64())
-        // Raising rolls the increment back: the sequence stays at its last value.
-        throw Error("序列[" + limits.rows[0][0].AsText() + "." + limits.rows[0][1].AsText() +
-                    "]已达到最大值 " + limits.rows[0][2].AsText() + "。");
-    call.SetOutput("Value", Variant(value));
+    call.SetOutput("Value", Variant(NextSequenceStep(call.Db(), call.Arg("ID").AsInt64())));
 }
 
 void SaveUserParameter(ProcCall& call) {
@@ -78,6 +51,39 @@ void SaveUserParameter(ProcCall& call) {
 }
 
 }  // namespace
+
+int64_t NextNewID(Connection& db, const std::string& object, const std::string& column) {
+    if (object.empty() || column.empty()) throw Error("Core_NewID: 对象名称和列名称不能为空。");
+    NamedValues key{{"O", Variant(object)}, {"C", Variant(column)}};
+    ResultSet r = db.Select(
+        "UPDATE Core_NewIDs SET Value = Value + 1 WHERE ObjectName = :O AND ColName = :C "
+        "RETURNING Value",
+        key);
+    if (!r.rows.empty()) return r.rows[0][0].AsInt64();
+    // The first key of a column continues after the keys the table already holds.
+    int64_t next = CurrentMaximum(db, object, column) + 1;
+    db.Execute("INSERT INTO Core_NewIDs (ObjectName, ColName, Value) VALUES (:O, :C, :V)",
+               {{"O", Variant(object)}, {"C", Variant(column)}, {"V", Variant(next)}});
+    return next;
+}
+
+int64_t NextSequenceStep(Connection& db, int64_t id) {
+    ResultSet r = db.Select(
+        "UPDATE Core_Sequences SET Value = Value + 1 WHERE ID = :ID RETURNING Value, "
+        "(SELECT MaxValue FROM Core_SequenceObjects o WHERE o.ID = Core_Sequences.ID)",
+        {{"ID", Variant(id)}});
+    if (r.rows.empty()) throw Error("序列[" + std::to_string(id) + "]不存在。");
+    const int64_t value = r.rows[0][0].AsInt64();
+    if (!r.rows[0][1].IsNull() && value > r.rows[0][1].AsInt64()) {
+        // Raising rolls the increment back: the sequence stays at its last value.
+        ResultSet names =
+            db.Select("SELECT ObjectName, ColName FROM Core_SequenceObjects WHERE ID = :ID",
+                      {{"ID", Variant(id)}});
+        throw Error("序列[" + names.rows[0][0].AsText() + "." + names.rows[0][1].AsText() +
+                    "]已达到最大值 " + r.rows[0][1].AsText() + "。");
+    }
+    return value;
+}
 
 void RegisterCoreProcedures(ProcedureRegistry& registry) {
     using T = ParamType;

@@ -7,10 +7,19 @@
 // Each runs in its own transaction that takes the write lock first, so two connections never
 // receive the same key or value.
 
+#include <cstdint>
+#include <string>
+
+#include "platform/db/connection.h"
 #include "platform/db/procedure.h"
 
 namespace qm::host {
 
 void RegisterCoreProcedures(ProcedureRegistry& registry);
+
+// The bodies of Core_NewID and Core_Sequences_NextVal, for procedures that number their
+// records inside their own transaction (which holds the write lock already).
+int64_t NextNewID(Connection& db, const std::string& object, const std::string& column);
+int64_t NextSequenceStep(Connection& db, int64_t id);
 
 }  // namespace qm::host

@@ -1,5 +1,6 @@
 #include "host/db/record_numbers.h"
 
+#include "host/db/core_procedures.h"
 #include "host/db/sequence_numbers.h"
 #include "platform/text/strings.h"
 
@@ -21,10 +22,7 @@ int OutpatientNumberLength(Connection& db) {
 }  // namespace
 
 int64_t NewKey(Connection& db, const std::string& table, const std::string& column) {
-    ProcOutcome out = db.CallProcedure(
-        "Core_NewID", {ProcArgument{"", Variant(table)}, ProcArgument{"", Variant(column)},
-                       ProcArgument{"", Variant(), false, true}});
-    return out.values.at(out.arg_params.back()).AsInt64();
+    return NextNewID(db, table, column);
 }
 
 std::string NewOutpatientNumber(Connection& db) {

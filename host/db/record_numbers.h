@@ -9,7 +9,7 @@
 
 namespace qm::host {
 
-// A new key for `table`.`column` (Core_NewID).
+// A new key for `table`.`column`, as Core_NewID gives it.
 int64_t NewKey(Connection& db, const std::string& table, const std::string& column);
 
 // The next outpatient number (the VAA1.VAA03 sequence), zero-padded to the outpatient-number

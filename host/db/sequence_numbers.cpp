@@ -1,26 +1,31 @@
 #include "host/db/sequence_numbers.h"
 
+#include "host/db/core_procedures.h"
+#include "platform/text/error.h"
+
 namespace qm::host {
-namespace {
-
-int64_t CallForValue(Connection& db, const char* procedure, std::vector<ProcArgument> args) {
-    args.push_back(ProcArgument{"", Variant(), false, true});
-    ProcOutcome out = db.CallProcedure(procedure, args);
-    return out.values.at(out.arg_params.back()).AsInt64();
-}
-
-}  // namespace
 
 int64_t NextSequenceValue(Connection& db, const std::string& object, const std::string& column,
                           const std::function<int64_t()>& seed) {
     NamedValues names{{"O", Variant(object)}, {"C", Variant(column)}};
+    // A defined and started sequence steps in one statement.
+    ResultSet step = db.Select(
+        "UPDATE Core_Sequences SET Value = Value + 1 WHERE ID = (SELECT ID FROM "
+        "Core_SequenceObjects WHERE ObjectName = :O AND ColName = :C) RETURNING Value, "
+        "(SELECT MaxValue FROM Core_SequenceObjects o WHERE o.ID = Core_Sequences.ID)",
+        names);
+    if (!step.rows.empty()) {
+        const int64_t value = step.rows[0][0].AsInt64();
+        if (step.rows[0][1].IsNull() || value <= step.rows[0][1].AsInt64()) return value;
+        // Raising rolls the increment back: the sequence stays at its last value.
+        throw Error("序列[" + object + "." + column + "]已达到最大值 " + step.rows[0][1].AsText() +
+                    "。");
+    }
     ResultSet def = db.Select(
         "SELECT ID FROM Core_SequenceObjects WHERE ObjectName = :O AND ColName = :C", names);
     int64_t id = 0;
     if (def.rows.empty()) {
-        id = CallForValue(
-            db, "Core_NewID",
-            {ProcArgument{"", Variant("Core_SequenceObjects")}, ProcArgument{"", Variant("ID")}});
+        id = NextNewID(db, "Core_SequenceObjects", "ID");
         db.Execute(
             "INSERT INTO Core_SequenceObjects (ID, Code, ObjectName, ColName, Description, "
             "MinValue, MaxValue) "
@@ -29,11 +34,9 @@ int64_t NextSequenceValue(Connection& db, const std::string& object, const std::
     } else {
         id = def.rows[0][0].AsInt64();
     }
-    if (db.Select("SELECT ID FROM Core_Sequences WHERE ID = :ID", {{"ID", Variant(id)}})
-            .rows.empty())
-        db.Execute("INSERT INTO Core_Sequences (ID, Value) VALUES (:ID, :V)",
-                   {{"ID", Variant(id)}, {"V", Variant(seed())}});
-    return CallForValue(db, "Core_Sequences_NextVal", {ProcArgument{"", Variant(id)}});
+    db.Execute("INSERT INTO Core_Sequences (ID, Value) VALUES (:ID, :V)",
+               {{"ID", Variant(id)}, {"V", Variant(seed())}});
+    return NextSequenceStep(db, id);
 }
 
 }  // namespace qm::host
