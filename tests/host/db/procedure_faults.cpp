@@ -88,18 +88,24 @@ public:
         before_ = TakeSnapshot(db_);
     }
 
-    // The statements of a successful call; the database is back at its state before it.
+    // The statements of a successful call; the database is back at its state before it. A
+    // procedure may read the shape of its tables once per connection (reads that come before any
+    // write), so the call is made once before the one recorded, as every faulty run is made
+    // after it.
     std::vector<std::string> Statements(Caller caller) {
-        if (caller == Caller::InTransaction) db_.BeginTrans();
-        faults_->Plan(0, StatementFault::None);
-        db_.Execute(call_.batch, call_.values);
-        std::vector<std::string> statements = faults_->Statements();
-        if (TakeSnapshot(db_) == before_)
-            ADD_FAILURE() << Name() << ": the call wrote nothing, so no fault of it could show";
-        if (caller == Caller::InTransaction)
-            db_.RollbackTrans();
-        else
-            Restore();
+        std::vector<std::string> statements;
+        for (int run = 0; run < 2; ++run) {
+            if (caller == Caller::InTransaction) db_.BeginTrans();
+            faults_->Plan(0, StatementFault::None);
+            db_.Execute(call_.batch, call_.values);
+            statements = faults_->Statements();
+            if (run == 1 && TakeSnapshot(db_) == before_)
+                ADD_FAILURE() << Name() << ": the call wrote nothing, so no fault of it could show";
+            if (caller == Caller::InTransaction)
+                db_.RollbackTrans();
+            else
+                Restore();
+        }
         return statements;
     }
 

@@ -39,6 +39,39 @@ NamedValues PatientStoreValues(const std::string& xml, int vip, double amount) {
             {"lBCE01", Variant(7)}};
 }
 
+constexpr const char* kAdmissionStoreBatch =
+    "Declare @PriKey int, @VBL01 int, @VAA01 int, @VAA04 varchar(20), @VBO01 int\r\n"
+    "Exec QMPatient_VAE1_Update :Xml, @PriKey out, @VBL01 out, :DiagId, :EmpId, :EmpDept, :FAA01,"
+    "\r\n:EmpCode, :EmpName, :WorkStation, :WardNoLen, :WarNoPre , \r\n"
+    " @VAA01 out, @VAA04 out, @VBO01 out \r\n"
+    "select @PriKey PriKey, @VBL01 VBL01, @VAA01 VAA01, @VAA04 VAA04, @VBO01 VBO01";
+
+NamedValues AdmissionStoreValues(const std::string& item, int diag) {
+    return {{"Xml", Variant("<Root><VAE1><Item RecordID=\"1\" " + item + "/></VAE1></Root>")},
+            {"DiagId", Variant(diag)},
+            {"EmpId", Variant(7)},
+            {"EmpDept", Variant(21)},
+            {"FAA01", Variant(0)},
+            {"EmpCode", Variant("0007")},
+            {"EmpName", Variant("陈静")},
+            {"WorkStation", Variant(1)},
+            {"WardNoLen", Variant(8)},
+            {"WarNoPre", Variant("ZY")}};
+}
+
+// A CRM customer who is no patient yet, with an open reservation; a booking of 赵六.
+const std::vector<std::string> kAdmissionRows = {
+    "INSERT INTO SCA1 (SCA01, SCA06) VALUES (1, '周九')",
+    "INSERT INTO SCF1 (SCF01, SCA01, SCF04, SCF06, SCF07) VALUES (1, 1, 'YY0001', 0, "
+    "'2024-03-07 10:00:00')",
+    "INSERT INTO VAE1 (VAE01, VAA01, VAE04, VAE44, VAE19, BCK01A, BCK01B, VAE11) VALUES (800009, "
+    "900004, 0, 0, 1, 11, 21, '2024-03-09 09:00:00')",
+    "INSERT INTO IAR1 (IAR01, ACF01, VAA01, VAA07, IAA01, IAK05, IAR32) VALUES (1, 2, 900002, "
+    "800002, 1, 'YB0002', 0)",
+    "UPDATE VAE1 SET IAA01 = 1, SCF01 = 1 WHERE VAE01 = 800002",
+    "INSERT OR REPLACE INTO ABC1 (ABC01, ABC02, ISDEF) VALUES ('01', '自费', 1)",
+};
+
 std::vector<std::string> WithPatients(std::vector<std::string> more = {}) {
     std::vector<std::string> setup = qm::testing::SeedStatements("patients");
     setup.insert(setup.end(), more.begin(), more.end());
@@ -88,6 +121,41 @@ std::vector<ProcedureCall> Calls() {
          PatientStoreValues("<Root><VAA><Ie VAA01=\"900001\" VAA05=\"张三丰\" ABW01=\"1\" "
                             "VAA34=\"0571-9999999\" VAC01=\"0\" VAE01=\"0\"/></VAA></Root>",
                             0, 0)},
+        {"QMPatient_VAE1_Update",
+         "a new patient's stay from a reservation: keys, outpatient and inpatient numbers, the "
+         "stay's account, the reservation taken",
+         WithPatients(kAdmissionRows), kAdmissionStoreBatch,
+         AdmissionStoreValues("VAE01=\"-1\" VAA01=\"0\" VAE44=\"1\" VAA05=\"周九\" "
+                              "VAE63=\"0571-5555555\" BCK01A=\"11\" BCK01B=\"21\" VAA04=\"\" "
+                              "VAC01=\"0\" SCF01=\"1\"",
+                              0)},
+        {"QMPatient_VAE1_Update", "赵六's booking accepted from the search row",
+         WithPatients(kAdmissionRows), kAdmissionStoreBatch,
+         AdmissionStoreValues("VAE01=\"0\" VAA01=\"900004\" VAE44=\"1\" VAA05=\"赵六\" "
+                              "VAE11=\"2024-03-08 10:00:00:000\" VAC01=\"0\" SCF01=\"0\"",
+                              800009)},
+        {"QMPatient_VAB1_Update",
+         "a patient's identity card replacing the one read before",
+         WithPatients({"INSERT INTO VAB1 (VAA01, VAB03, VAB06) VALUES (900004, '旧发证机关', "
+                       "'2024-01-01 00:00:00')"}),
+         "Exec QMPatient_VAB1_Update :VAA01 , :VAB02 , :VAB03 , :VAB04, :VAB05",
+         {{"VAA01", Variant(900004)},
+          {"VAB02", Variant(ByteString{0xFF, 0xD8, 0x01})},
+          {"VAB03", Variant("北京市公安局东城分局")},
+          {"VAB04", Variant(DateTime::FromDate(2020, 1, 1))},
+          {"VAB05", Variant(DateTime::FromDate(2040, 1, 1))}}},
+        {"QMInterface_HpRegistration_After",
+         "a registration journalled and its reservation admitted",
+         WithPatients(kAdmissionRows),
+         "Exec QMInterface_HpRegistration_After :VAE01 , :Status ",
+         {{"VAE01", Variant(800002)}, {"Status", Variant(0)}}},
+        {"Insure_IAR1_After",
+         "a registration the centre refused, turned to self-pay",
+         WithPatients(kAdmissionRows),
+         "Declare @ShowInfo varchar(200), @DoStyle int\r\n"
+         "Exec Insure_IAR1_After :IAR01  , @ShowInfo out , @DoStyle out \r\n"
+         "select @ShowInfo ShowInfo, @DoStyle DoStyle",
+         {{"IAR01", Variant(1)}}},
     };
 }
 
