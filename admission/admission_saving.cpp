@@ -157,8 +157,12 @@ void Tfrm_QMPatient_VAE1New::Validate() {
 
 bool Tfrm_QMPatient_VAE1New::PreAdmissionCheck() {
     MemTable check("kbm_BeforeInhos");
-    const std::string params = "VAA01=" + std::to_string(PatientId) + "\r\n" +
-                               "VAE01=" + std::to_string(SearchAdmissionId);
+    // The stay being edited is no other stay of the patient: without it the check would refuse
+    // every edit of a patient in hospital.
+    const int32_t stay =
+        SearchAdmissionId > 0 ? SearchAdmissionId : (ModeText == "Modify" ? AdmissionId : 0);
+    const std::string params =
+        "VAA01=" + std::to_string(PatientId) + "\r\n" + "VAE01=" + std::to_string(stay);
     if (!ReportQuery::Open(check, kPreAdmissionReport, false, params)) return true;
     if (!check.Active() || check.IsEmpty()) return true;
     check.First();

@@ -219,6 +219,24 @@ TEST(AdmissionWindow, APatientInHospitalIsRefusedByThePreAdmissionCheck) {
     EXPECT_EQ(host.Value("SELECT count(*) FROM VAE1"), before);
 }
 
+// The pre-admission check looks for another stay of the patient: the one being edited is no
+// obstacle to its own edit, though the patient is in hospital.
+TEST(AdmissionWindow, TheStayOfAPatientInHospitalIsEditedAndStored) {
+    PatientHost host;
+    AnswerSaveMessages(host);
+    const ui::ModalResult result =
+        Open(host, {.mode = "Modify", .admission_id = 800002, .ward_id = kWard12, .status = 2},
+             [&](Window& w) {
+                 if (w.btn_Continue->Down()) host.ui.Click(*w.btn_Continue);
+                 EXPECT_EQ(Text(w, "VAA05"), "李四");
+                 FillRequired(w, "李四");
+                 host.ui.PressKey("F5");
+                 EXPECT_EQ(host.ui.LastMessage(), "保存成功 , 病人住院号为[ZY0002].");
+             });
+    EXPECT_EQ(result, ui::mr::Ok);
+    EXPECT_EQ(host.Value("SELECT VAE68 FROM VAE1 WHERE VAE01 = 800002"), "李四家属");
+}
+
 TEST(AdmissionWindow, ContinuousEntrySavesTwoStaysInARow) {
     PatientHost host;
     AnswerSaveMessages(host);
