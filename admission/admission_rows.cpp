@@ -7,6 +7,7 @@
 #include "platform/text/sql_text.h"
 #include "platform/toolkit/choice_properties.h"
 #include "platform/toolkit/status_bar.h"
+#include "ui/editor_rows.h"
 
 namespace qm {
 namespace {
@@ -70,35 +71,20 @@ void Tfrm_QMPatient_VAE1New::CreateRows() {
     ui::VerticalGrid& g = *cvg_InHos;
     ui::Style* must = S_MustInput;
 
-    auto category = [&g](const char* name, const char* caption) {
-        return &g.AddCategory({.name = name, .caption = caption});
+    EditorRows rows(g);
+    auto category = [&rows](const char* name, const char* caption) {
+        return rows.Category(name, caption);
     };
-    auto text = [&g](ui::VerticalGridRow* parent, const char* field, const char* caption,
-                     int max_length = 0, ui::Style* style = nullptr) {
-        ui::VerticalGridRow& row = g.AddEditorRow({.name = std::string("col_") + field,
-                                                   .caption = caption,
-                                                   .field = field,
-                                                   .parent = parent,
-                                                   .header_style = style});
-        row.Properties().SetMaxLength(max_length);
-        return &row;
+    auto text = [&rows](ui::VerticalGridRow* parent, const char* field, const char* caption,
+                        int max_length = 0, ui::Style* style = nullptr) {
+        return rows.Text(parent, field, caption, max_length, style);
     };
-    auto read_only = [&text](ui::VerticalGridRow* parent, const char* field, const char* caption) {
-        ui::VerticalGridRow* row = text(parent, field, caption);
-        row->Properties().SetReadOnly(true);
-        return row;
+    auto read_only = [&rows](ui::VerticalGridRow* parent, const char* field, const char* caption) {
+        return rows.ReadOnly(parent, field, caption);
     };
-    auto masked = [&g](ui::VerticalGridRow* parent, const char* field, const char* caption,
-                       const char* mask, int max_length = 0) {
-        ui::VerticalGridRow& row =
-            g.AddEditorRow<ui::MaskEditProperties>({.name = std::string("col_") + field,
-                                                    .caption = caption,
-                                                    .field = field,
-                                                    .parent = parent});
-        auto& p = static_cast<ui::MaskEditProperties&>(row.Properties());
-        p.SetEditMask(mask);
-        p.SetMaxLength(max_length);
-        return &row;
+    auto masked = [&rows](ui::VerticalGridRow* parent, const char* field, const char* caption,
+                          const char* mask, int max_length = 0) {
+        return rows.Masked(parent, field, caption, mask, max_length);
     };
     auto combo = [&g](ui::VerticalGridRow* parent, const char* field, const char* caption) {
         return &g.AddEditorRow<ui::ImageComboBoxProperties>({.name = std::string("col_") + field,
@@ -106,37 +92,18 @@ void Tfrm_QMPatient_VAE1New::CreateRows() {
                                                              .field = field,
                                                              .parent = parent});
     };
-    auto picker = [this, &g](ui::VerticalGridRow* parent, const char* field, const char* caption,
-                             PickSpec spec, int64_t tag = 0, ui::Style* style = nullptr) {
-        ui::VerticalGridRow& row =
-            g.AddEditorRow<ui::ButtonEditProperties>({.name = std::string("col_") + field,
-                                                      .caption = caption,
-                                                      .field = field,
-                                                      .parent = parent,
-                                                      .header_style = style,
-                                                      .tag = tag});
-        if (spec.script != 0) AddPicker(&row, std::move(spec));
-        return &row;
+    auto picker = [this, &rows](ui::VerticalGridRow* parent, const char* field, const char* caption,
+                                PickSpec spec, int64_t tag = 0, ui::Style* style = nullptr) {
+        ui::VerticalGridRow* row = rows.Button(parent, field, caption, nullptr, style, tag);
+        AddPicker(row, std::move(spec));
+        return row;
     };
-    auto button = [&g](ui::VerticalGridRow* parent, const char* field, const char* caption,
-                       std::function<void()> click, int64_t tag = 0, ui::Style* style = nullptr) {
-        ui::VerticalGridRow& row =
-            g.AddEditorRow<ui::ButtonEditProperties>({.name = std::string("col_") + field,
-                                                      .caption = caption,
-                                                      .field = field,
-                                                      .parent = parent,
-                                                      .header_style = style,
-                                                      .tag = tag});
-        auto& p = static_cast<ui::ButtonEditProperties&>(row.Properties());
-        p.Buttons()[0].on_click = [click](ui::Component&) { click(); };
-        return &row;
+    auto button = [&rows](ui::VerticalGridRow* parent, const char* field, const char* caption,
+                          std::function<void()> click, int64_t tag = 0,
+                          ui::Style* style = nullptr) {
+        return rows.Button(parent, field, caption, std::move(click), style, tag);
     };
-    auto clear_button = [](ui::VerticalGridRow* row, std::function<void()> clear) {
-        auto& p = static_cast<ui::ButtonEditProperties&>(row->Properties());
-        p.AddButton({.kind = ui::ButtonKind::Text,
-                     .caption = "×",
-                     .on_click = [clear](ui::Component&) { clear(); }});
-    };
+    auto clear_button = &EditorRows::AddClearButton;
     auto args = [](std::function<std::vector<Variant>()> f) { return f; };
     auto quoted_field = [this](const char* field) {
         return [this, field] {
@@ -359,9 +326,12 @@ void Tfrm_QMPatient_VAE1New::CreateRows() {
         col_BBY05->SetHint("");
         kbm_Inhos.Post();
     });
-    auto staff = [](const char* kind) {
+    // Staff ("01" physicians, "02" nurses) and diagnoses ("D", "B") by their quoted kind.
+    auto kind_of = [](const char* kind) {
         return [kind] { return std::vector<Variant>{Variant(QuotedStr(kind))}; };
     };
+    auto& staff = kind_of;
+    auto& diagnosis = kind_of;
     col_BCE03A = picker(cat_Admission, "BCE03A", "门诊医师",
                         {.script = 623,
                          .simple = false,
@@ -382,9 +352,6 @@ void Tfrm_QMPatient_VAE1New::CreateRows() {
                          .copies = {{"BCE02", "BCE02C"}, {"BCE03", "BCE03C"}}});
     col_VAM31 = read_only(cat_Admission, "VAM31", "主治医师");
     col_VAM27 = read_only(cat_Admission, "VAM27", "主任医师");
-    auto diagnosis = [](const char* kind) {
-        return [kind] { return std::vector<Variant>{Variant(QuotedStr(kind))}; };
-    };
     col_BAK05A = picker(cat_Admission, "BAK05A", "门诊诊断",
                         {.script = 624,
                          .simple = false,

@@ -18,6 +18,7 @@
 #include "platform/text/strings.h"
 #include "platform/toolkit/choice_properties.h"
 #include "ui/MsgBox.h"
+#include "ui/editor_rows.h"
 #include "ui/open_form_registry.h"
 
 namespace qm {
@@ -140,35 +141,20 @@ void TfrmQMPatient_VAA1_New::CreateRows() {
     cvg_InHos->OptionsBehavior().go_to_next_cell_on_enter = true;
     ui::VerticalGrid& g = *cvg_InHos;
 
-    auto category = [&g](const char* name, const char* caption, bool visible = true) {
-        return &g.AddCategory({.name = name, .caption = caption, .visible = visible});
+    EditorRows rows(g);
+    auto category = [&rows](const char* name, const char* caption, bool visible = true) {
+        return rows.Category(name, caption, visible);
     };
-    auto text = [&g](ui::VerticalGridRow* parent, const char* field, const char* caption,
-                     int max_length = 0, ui::Style* style = nullptr) {
-        ui::VerticalGridRow& row = g.AddEditorRow({.name = std::string("col_") + field,
-                                                   .caption = caption,
-                                                   .field = field,
-                                                   .parent = parent,
-                                                   .header_style = style});
-        row.Properties().SetMaxLength(max_length);
-        return &row;
+    auto text = [&rows](ui::VerticalGridRow* parent, const char* field, const char* caption,
+                        int max_length = 0, ui::Style* style = nullptr) {
+        return rows.Text(parent, field, caption, max_length, style);
     };
-    auto read_only = [&text](ui::VerticalGridRow* parent, const char* field, const char* caption) {
-        ui::VerticalGridRow* row = text(parent, field, caption);
-        row->Properties().SetReadOnly(true);
-        return row;
+    auto read_only = [&rows](ui::VerticalGridRow* parent, const char* field, const char* caption) {
+        return rows.ReadOnly(parent, field, caption);
     };
-    auto masked = [&g](ui::VerticalGridRow* parent, const char* field, const char* caption,
-                       const char* mask, int max_length = 0) {
-        ui::VerticalGridRow& row =
-            g.AddEditorRow<ui::MaskEditProperties>({.name = std::string("col_") + field,
-                                                    .caption = caption,
-                                                    .field = field,
-                                                    .parent = parent});
-        auto& p = static_cast<ui::MaskEditProperties&>(row.Properties());
-        p.SetEditMask(mask);
-        p.SetMaxLength(max_length);
-        return &row;
+    auto masked = [&rows](ui::VerticalGridRow* parent, const char* field, const char* caption,
+                          const char* mask, int max_length = 0) {
+        return rows.Masked(parent, field, caption, mask, max_length);
     };
     auto lookup = [&g](ui::VerticalGridRow* parent, const char* field, const char* caption,
                        DataSource& list, const char* key, const char* shown) {
@@ -183,17 +169,9 @@ void TfrmQMPatient_VAA1_New::CreateRows() {
         p.SetListFieldNames(shown);
         return &row;
     };
-    auto picker = [&g](ui::VerticalGridRow* parent, const char* field, const char* caption,
-                       std::function<void()> pick, ui::Style* style = nullptr) {
-        ui::VerticalGridRow& row =
-            g.AddEditorRow<ui::ButtonEditProperties>({.name = std::string("col_") + field,
-                                                      .caption = caption,
-                                                      .field = field,
-                                                      .parent = parent,
-                                                      .header_style = style});
-        auto& p = static_cast<ui::ButtonEditProperties&>(row.Properties());
-        if (pick) p.OnButtonClick = [pick](ui::Component&, int) { pick(); };
-        return &row;
+    auto picker = [&rows](ui::VerticalGridRow* parent, const char* field, const char* caption,
+                          std::function<void()> pick, ui::Style* style = nullptr) {
+        return rows.Button(parent, field, caption, std::move(pick), style);
     };
     auto unbound = [&g](ui::VerticalGridRow* parent, const char* name, const char* caption) {
         return &g.AddEditorRow({.name = name, .caption = caption, .parent = parent});
