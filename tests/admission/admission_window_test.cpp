@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "admission/Tfrm_QMPatient_VAE1New.h"
 #include "admission/admission_windows.h"
@@ -235,6 +236,30 @@ TEST(AdmissionWindow, TheStayOfAPatientInHospitalIsEditedAndStored) {
              });
     EXPECT_EQ(result, ui::mr::Ok);
     EXPECT_EQ(host.Value("SELECT VAE68 FROM VAE1 WHERE VAE01 = 800002"), "李四家属");
+}
+
+// With the deposit prompt on (parameter 122), every new registration asks for a deposit; while
+// no deposit bill window is built the desk is told so, and the registration stands.
+TEST(AdmissionWindow, TheDepositPromptFollowsEachNewRegistration) {
+    PatientHost host;
+    host.Exec(
+        "UPDATE Core_HostParameters SET Value = '1' WHERE ProductID = 100 AND "
+        "ProgramID = 104004 AND ParamNo = 122 AND Scope = 0 AND OwnerID = 0");
+    std::vector<std::string> shown;
+    host.ui.OnMessage([&](const ui::MessageBoxContent& box) {
+        shown.push_back(box.text);
+        return box.text == "是否进行预交款收取？" ? ui::mr::Yes : ui::mr::Ok;
+    });
+    Open(host, {.mode = "Append", .admission_id = -1, .ward_id = kWard11}, [&](Window& w) {
+        if (w.btn_Continue->Down()) host.ui.Click(*w.btn_Continue);
+        FillRequired(w, "预交甲");
+        host.ui.PressKey("F5");
+    });
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_TRUE(shown[0].starts_with("保存成功")) << shown[0];
+    EXPECT_EQ(shown[1], "是否进行预交款收取？");
+    EXPECT_EQ(shown[2], "命令(30401)不存在或没有注册窗口");
+    EXPECT_EQ(host.Value("SELECT count(*) FROM VAA1 WHERE VAA05 = '预交甲'"), "1");
 }
 
 TEST(AdmissionWindow, ContinuousEntrySavesTwoStaysInARow) {
