@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/text/error.h"
+#include "platform/text/hex.h"
 #include "platform/text/strings.h"
 
 namespace qm::host {
@@ -156,6 +157,7 @@ std::optional<IdentityCard> CardFile::Identity(const std::string& number) const 
     card.ValidFrom = ReadDate(ini_, section, "ValidFrom");
     card.ValidTo = ReadDate(ini_, section, "ValidTo");
     card.PatientId = ini_.ReadInteger(section, "PatientId", 0);
+    card.Photo = HexToBytes(ini_.ReadString(section, "Photo"));
     return card;
 }
 

@@ -8,7 +8,8 @@
 //   LastTransId=0                  the last member transaction number given
 //   [ID 110101199003078515]        an identity card: Name, Sex (1 male, 2 female), Nation,
 //   Name=张三                       BirthDate, Address, Issuer, ValidFrom, ValidTo (dates
-//   ...                            YYYY-MM-DD), PatientId (0: none registered)
+//   ...                            YYYY-MM-DD), PatientId (0: none registered), Photo (the
+//                                  picture's bytes in hexadecimal)
 //   [Member 88000001]              a member card: PatientId, Name, Balance and any further
 //   PatientId=1                    fields the module reads by name (ACF01 card type, SAA09,
 //   Balance=500.00                 ABC02)
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/db/connection.h"
 #include "platform/text/currency.h"
@@ -39,6 +41,7 @@ struct IdentityCard {
     DateTime ValidFrom;
     DateTime ValidTo;
     int32_t PatientId = 0;
+    std::vector<uint8_t> Photo;  // the picture's bytes; empty: the card has none
 };
 
 // What an identity number itself says: birth date and sex (the 17th digit, odd for men).

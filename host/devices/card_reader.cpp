@@ -22,6 +22,16 @@ struct CardState {
     std::string MemberNo;
 };
 
+// The photo of the identity card last read, as the reader hands it out.
+class CardPhoto : public RefObject<IQMPhoto> {
+public:
+    explicit CardPhoto(std::string bytes) : bytes_(std::move(bytes)) {}
+    Status GetData(std::string& bytes) override { return bytes = bytes_, kOk; }
+
+private:
+    std::string bytes_;
+};
+
 template <class Base>
 class CardReaderObject : public Base {
 public:
@@ -94,7 +104,13 @@ public:
     Status GetIssuer(std::string& v) override { return v = state_.Identity.Issuer, kOk; }
     Status GetValidFrom(DateTime& v) override { return v = state_.Identity.ValidFrom, kOk; }
     Status GetValidTo(DateTime& v) override { return v = state_.Identity.ValidTo, kOk; }
-    Status GetPhoto(ComPtr<IInterface>& photo) override { return photo.Reset(), kOk; }
+    Status GetPhoto(ComPtr<IInterface>& photo) override {
+        photo.Reset();
+        if (!state_.Identity.Photo.empty())
+            photo = MakeRef<CardPhoto>(
+                std::string(state_.Identity.Photo.begin(), state_.Identity.Photo.end()));
+        return kOk;
+    }
     Status GetCardField(const std::string& name, Variant& value) override {
         return this->RunGuarded([&] {
             value = Variant();

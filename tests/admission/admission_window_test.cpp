@@ -135,6 +135,25 @@ TEST(AdmissionWindow, AnIdentityCardLoadsARegisteredPatientOrFillsTheRecord) {
 // A member card of type 2 or 3 with the discount mark brings its own fee class, which the
 // patient's does not replace; with the member fee-class lock on (parameter 2 of program
 // 116001) the fee class of a patient read by member card is then read-only.
+// The details of the identity card read for a registration (photo, authority, validity) are
+// stored with the patient the registration stores.
+TEST(AdmissionWindow, TheIdentityCardReadIsStoredWithThePatient) {
+    PatientHost host(1,
+                     "[Reader]\nDefault=330106200001010027\n[ID 330106200001010027]\nName=吴新\n"
+                     "Sex=2\nBirthDate=2000-01-01\nIssuer=杭州市公安局西湖分局\n"
+                     "ValidFrom=2020-01-01\nValidTo=2030-01-01\nPatientId=0\nPhoto=FFD8FFE000\n");
+    AnswerSaveMessages(host);
+    Open(host, {.mode = "Append", .admission_id = -1, .ward_id = kWard11}, [&](Window& w) {
+        if (w.btn_Continue->Down()) host.ui.Click(*w.btn_Continue);
+        host.ui.Click(*w.btn_IDCard);
+        FillRequired(w, "吴新");
+        host.ui.PressKey("F5");
+    });
+    EXPECT_EQ(host.Value("SELECT hex(b.VAB02) || '|' || b.VAB03 || '|' || substr(b.VAB05, 1, 4) "
+                         "FROM VAB1 b JOIN VAA1 a ON a.VAA01 = b.VAA01 WHERE a.VAA05 = '吴新'"),
+              "FFD8FFE000|杭州市公安局西湖分局|2030");
+}
+
 TEST(AdmissionWindow, AMemberCardOfTypeTwoOrThreeWithDiscountSetsTheFeeClass) {
     struct Case {
         const char* type;
