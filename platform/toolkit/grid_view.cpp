@@ -753,6 +753,8 @@ std::vector<std::vector<std::string>> GridTableView::DescribeRows(int first, int
     return out;
 }
 
+bool GridTableView::DescribedByAnother() const { return grid_ && grid_->ActiveView() == this; }
+
 Description GridTableView::Describe() const {
     Description d = BaseDescription();
     d.Set("record_count", std::to_string(RecordCount()));

@@ -208,6 +208,9 @@ public:
     virtual void KeyDown(Key& key, ShiftState shift);
     void DblClick();
 
+    // The grid describes the view it shows; a view it does not show belongs to its form's
+    // description.
+    bool DescribedByAnother() const override;
     Description Describe() const override;
     // Rows first .. first + count - 1 as cell texts (group rows: one cell).
     std::vector<std::vector<std::string>> DescribeRows(int first, int count) const;

@@ -1,10 +1,14 @@
 #include "tests/e2e/host_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "platform/text/error.h"
 
@@ -16,18 +20,23 @@ constexpr int kAnswerLimitMs = 120000;
 
 }  // namespace
 
-HostProcess::HostProcess(const std::string& program, const std::vector<std::string>& args) {
+HostProcess::HostProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& error_file) {
+    // A host that died must fail the test through an error, not end it by a signal on write.
+    signal(SIGPIPE, SIG_IGN);
     int to_host[2], from_host[2];
-    if (pipe(to_host) != 0 || pipe(from_host) != 0) throw Error("pipe failed");
+    // Close-on-exec: a second host started by the same test must not hold this one's pipes.
+    if (pipe2(to_host, O_CLOEXEC) != 0 || pipe2(from_host, O_CLOEXEC) != 0)
+        throw Error("pipe failed");
     pid_ = fork();
     if (pid_ < 0) throw Error("fork failed");
     if (pid_ == 0) {
         dup2(to_host[0], STDIN_FILENO);
         dup2(from_host[1], STDOUT_FILENO);
-        close(to_host[0]);
-        close(to_host[1]);
-        close(from_host[0]);
-        close(from_host[1]);
+        if (!error_file.empty()) {
+            int err = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(126);
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -47,6 +56,7 @@ HostProcess::~HostProcess() {
 }
 
 void HostProcess::SendLine(const std::string& line) {
+    if (in_ < 0) throw Error("the host's input is closed");
     std::string text = line + "\n";
     size_t done = 0;
     while (done < text.size()) {
@@ -59,26 +69,35 @@ void HostProcess::SendLine(const std::string& line) {
 
 void HostProcess::Send(const nlohmann::json& message) { SendLine(message.dump()); }
 
-nlohmann::json HostProcess::Receive() {
+std::optional<std::string> HostProcess::ReceiveLine(int timeout_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (true) {
         size_t end = buffer_.find('\n');
         if (end != std::string::npos) {
             std::string line = buffer_.substr(0, end);
             buffer_.erase(0, end + 1);
-            return nlohmann::json::parse(line);
+            return line;
         }
-        // A host that stopped answering fails the test instead of hanging the whole run.
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return std::nullopt;
         pollfd fd{out_, POLLIN, 0};
-        int ready = poll(&fd, 1, kAnswerLimitMs);
+        int ready = poll(&fd, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready == 0)
-            throw Error("the host gave no answer (a message waiting for a modal window?)");
+        if (ready == 0) return std::nullopt;
         char chunk[4096];
         ssize_t n = read(out_, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) throw Error("the host closed its output");
         buffer_.append(chunk, static_cast<size_t>(n));
     }
+}
+
+nlohmann::json HostProcess::Receive() {
+    // A host that stopped answering fails the test instead of hanging the whole run.
+    std::optional<std::string> line = ReceiveLine(kAnswerLimitMs);
+    if (!line) throw Error("the host gave no answer (a message waiting for a modal window?)");
+    return nlohmann::json::parse(*line);
 }
 
 nlohmann::json HostProcess::Call(nlohmann::json message, std::vector<nlohmann::json>* events) {
@@ -92,13 +111,26 @@ nlohmann::json HostProcess::Call(nlohmann::json message, std::vector<nlohmann::j
     }
 }
 
-int HostProcess::Wait() {
+int HostProcess::Wait(std::chrono::milliseconds limit) {
+    if (status_ >= 0) return status_;
     if (in_ >= 0) {
         close(in_);
         in_ = -1;
     }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    while (true) {
+        pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) break;
+        if (done < 0 && errno != EINTR) throw Error("waitpid failed");
+        if (std::chrono::steady_clock::now() > deadline) {
+            // A hung host must not hang the suite; its status tells the test it was killed.
+            kill(pid_, SIGKILL);
+            while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return status_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,24 @@ TEST(Grids, ColumnsFromFieldsTabsAndCellEditing) {
     EXPECT_EQ(f.kbm_Stay.FieldByName("VAA10").AsInteger(), 31);
     f.col_VAA10->Options().editing = false;
     EXPECT_FALSE(f.tv_Stay->EditCell(1, *f.col_VAA10, Variant("32")));
+}
+
+// A window's description holds each view once: the one its grid shows inside the grid, one the
+// grid does not show at the window's level.
+TEST(Grids, AWindowDescribesEachViewOnce) {
+    TestDriver ui;
+    auto& f = ui.Open<StayList>();
+    f.cg_Stay->CreateView("tv_Other");
+    std::function<int(const Description&, std::string_view)> count = [&](const Description& d,
+                                                                         std::string_view name) {
+        int n = d.name == name;
+        for (const Description& c : d.children) n += count(c, name);
+        return n;
+    };
+    Description d = f.Describe();
+    EXPECT_EQ(count(d, "tv_Stay"), 1);
+    EXPECT_NE(d.Find("cg_Stay")->Find("tv_Stay"), nullptr);
+    EXPECT_EQ(count(d, "tv_Other"), 1);
 }
 
 }  // namespace
