@@ -20,6 +20,17 @@ if(QM_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz tree: every library instrumented for libFuzzer's coverage and checked by both
+# sanitizers; only the fuzz programs link libFuzzer itself (fuzz/CMakeLists.txt).
+if(QM_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QM_FUZZ needs clang (libFuzzer): configure with CMAKE_CXX_COMPILER=clang++-14")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # LLD links the test programs and the host several times faster than the default linker.
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-fuse-ld=lld" QM_HAVE_LLD)
@@ -32,12 +43,17 @@ if(QM_UNITY)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 endif()
 
-# A folder of the build; one that is listed but missing is an error, not a silent gap.
+# A folder of the build; one that is listed but missing is an error, not a silent gap. In the
+# fuzz tree a folder's targets are built only when a fuzz program links them.
 function(qm_add_folder dir)
   if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
     message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir} is listed in the build but has no CMakeLists.txt")
   endif()
-  add_subdirectory(${dir})
+  if(QM_FUZZ)
+    add_subdirectory(${dir} EXCLUDE_FROM_ALL)
+  else()
+    add_subdirectory(${dir})
+  endif()
 endfunction()
 
 # qm_library(name SOURCES ... DEPS ...): a static library of one folder, includes from the repo root.

@@ -58,9 +58,14 @@ std::optional<Currency> Currency::TryParse(std::string_view text) {
         }
     }
     if (digits == 0 || pos != text.size()) return std::nullopt;
-    int64_t scaled = static_cast<int64_t>(units) * kScale +
-                     fraction * Pow10(4 - std::min(fraction_digits, 4)) + (round_up ? 1 : 0);
-    return FromScaled(negative ? -scaled : scaled);
+    // The largest whole units still take decimals: the sum is checked, not only the units.
+    __int128 scaled =
+        units * kScale + fraction * Pow10(4 - std::min(fraction_digits, 4)) + (round_up ? 1 : 0);
+    if (negative) scaled = -scaled;
+    if (scaled > std::numeric_limits<int64_t>::max() ||
+        scaled < std::numeric_limits<int64_t>::min())
+        return std::nullopt;
+    return FromScaled(static_cast<int64_t>(scaled));
 }
 
 Currency Currency::Parse(std::string_view text) {

@@ -16,6 +16,9 @@ constexpr int kCurrencyDecimals = 6;  // the module's fixed currency settings
 constexpr int kDefaultSignificant = 15;
 constexpr int kMaxSignificant = 18;
 constexpr int kExponentDigits = 3;
+// Widths and padding precisions beyond this are refused: no pattern needs them, and a width
+// taken from an argument ("%*d") must not make the text as long as the argument says.
+constexpr int kMaxPadding = 100000;
 
 struct Directive {
     bool left = false;
@@ -113,6 +116,8 @@ private:
         if (AtEnd()) Invalid();
         char type = pattern_[pos_++];
         d.type = (type >= 'A' && type <= 'Z') ? static_cast<char>(type + 32) : type;
+        // A text's precision only cuts, so any precision is harmless there.
+        if (d.width > kMaxPadding || (d.precision > kMaxPadding && d.type != 's')) Invalid();
         return d;
     }
 

@@ -23,6 +23,7 @@ namespace qm {
 //            "d.dddE+ddd"; g is the shorter of fixed and scientific, trailing zeros dropped.
 //   s        texts; precision = maximum characters; a null gives empty text.
 // Width is the minimum length in characters, padded with blanks on the left ("-": right).
+// Width, and precision for any type but s, may be at most 100000.
 // Halves round away from zero; a float keeps 15 significant digits, currency is exact.
 // Raises FormatError "Format '<pattern>' invalid or incompatible with argument" for a malformed
 // directive or an argument of another type (an integer for %f or %s, a text for %d, and a null

@@ -218,7 +218,6 @@ private:
     bool released_ = false;
     bool key_preview_ = false;
     WinControl* active_control_ = nullptr;
-    bool showing_event_ = false;
 };
 
 }  // namespace qm::ui

@@ -1,5 +1,8 @@
-// libstdc++'s regex executor trips a false "may be used uninitialized" in optimised builds.
+// libstdc++'s regex executor trips GCC's false "may be used uninitialized" in optimised builds;
+// clang has no such warning.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "platform/toolkit/regex_mask.h"
 

@@ -10,8 +10,10 @@ namespace qm::ui {
 namespace {
 std::string ColorText(Color c) { return c == colors::None ? std::string() : std::to_string(c); }
 
+// Never destroyed: a look a module's data module owns may be freed at the end of the process,
+// after the static objects of the program, and still takes itself off the list.
 std::vector<LookAndFeel*>& AllLooks() {
-    static std::vector<LookAndFeel*> looks;
+    static auto& looks = *new std::vector<LookAndFeel*>;
     return looks;
 }
 }  // namespace

@@ -5,7 +5,9 @@
 namespace qm::ui {
 
 ToolkitTexts& Texts() {
-    static ToolkitTexts texts;
+    // Never destroyed: a translation a module frees at the end of the process puts the texts
+    // back, whatever order the static objects of program and module are destroyed in.
+    static ToolkitTexts& texts = *new ToolkitTexts;
     return texts;
 }
 

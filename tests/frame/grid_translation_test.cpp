@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+
 #include "frame/TGridTranslation.h"
 #include "frame/TQmApplication.h"
 #include "frame/module_scope.h"
@@ -48,6 +51,22 @@ TEST_F(GridTranslationTest, TheLocalesSectionReplacesTheToolkitsTextsUntilFreed)
     // Freed: the toolkit's own texts are back.
     EXPECT_EQ(ui::Texts().invalid_input, "Invalid input value");
     EXPECT_EQ(ui::Texts().no_data, "<No data to display>");
+}
+
+// A module whose host ends without shutting it down frees its translation among the static
+// objects at the end of the process; putting the toolkit's texts back must find them alive,
+// although they were first used after the translation's holder was made.
+TEST(GridTranslationAtExit, TheTextsPutBackAtTheProcessEndAreStillThere) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no texts used yet
+    EXPECT_EXIT(
+        {
+            static std::unique_ptr<TGridTranslation> kept;
+            kept = std::make_unique<TGridTranslation>();
+            kept->LoadFromText("[2052]\ninvalid_input=输入的值无效\n");
+            kept->Activate(kLocaleChinese);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GridTranslationTest, TheLifecycleLoadsTheHostsTableAndFreesItAtTheEnd) {

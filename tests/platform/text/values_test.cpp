@@ -76,6 +76,8 @@ TEST(CurrencyTest, ParsesRoundsAndPrints) {
         {"0.00005", 1, "0.0001", "0.00"},
         {" 100.10 ", 1001000, "100.1", "100.10"},
         {"-0.005", -50, "-0.005", "-0.01"},
+        {"922337203685477.5807", INT64_MAX, "922337203685477.5807", "922337203685477.58"},
+        {"-922337203685477.5808", INT64_MIN, "-922337203685477.5808", "-922337203685477.58"},
     };
     for (const Case& c : cases) {
         Currency v = Currency::Parse(c.text);
@@ -83,7 +85,9 @@ TEST(CurrencyTest, ParsesRoundsAndPrints) {
         EXPECT_EQ(v.Text(), c.shown) << c.text;
         EXPECT_EQ(v.FixedText(2), c.two) << c.text;
     }
-    for (const char* bad : {"", "1,000", "12a", ".", "--1", "1e3"})
+    // Beyond the range by the decimals alone, or by rounding the fifth one, is no amount either.
+    for (const char* bad : {"", "1,000", "12a", ".", "--1", "1e3", "922337203685477.5808",
+                            "922337203685477.91", "922337203685477.58075", "-922337203685477.5809"})
         EXPECT_THROW(Currency::Parse(bad), ConvertError) << bad;
     EXPECT_EQ(Currency::FromDouble(1.15).Scaled(), 11500);
     EXPECT_EQ(Currency::FromDouble(-2.00005).Scaled(), -20001);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,20 @@ TEST(Services, ClipboardScreenAndLooks) {
     EXPECT_EQ(own_changes, 1);
     EXPECT_EQ(fixed_changes, 0) << "a look of its own does not follow the root";
     LookAndFeel::Root().SetKind(before);
+}
+
+// A look whose owner is freed among the static objects at the end of the process (a module the
+// host could not shut down) takes itself off the list of looks, which must still be there
+// although it was first used after the owner's holder was made.
+TEST(Services, ALookFreedAtTheProcessEndFindsTheListOfLooks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no look made yet
+    EXPECT_EXIT(
+        {
+            static std::unique_ptr<LookAndFeel> kept;
+            kept = std::make_unique<LookAndFeel>();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
