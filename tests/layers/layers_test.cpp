@@ -56,8 +56,9 @@ std::map<std::string, std::vector<std::string>> Layers() {
     return layers;
 }
 
-// Folders that are not layers of the product: the tests and benchmarks may use everything.
-const std::set<std::string> kNotLayers = {"tests", "bench", "doc", "cmake", "build"};
+// Folders that are not layers of the product: the tests, benchmarks and fuzz programs may use
+// everything.
+const std::set<std::string> kNotLayers = {"tests", "bench", "fuzz", "doc", "cmake", "build"};
 
 fs::path SourceRoot() {
     const char* dir = std::getenv("QM_SOURCE_DIR");
