@@ -196,8 +196,8 @@ private:
         bool post = false;
         std::function<bool()> when{};  // the lookup runs only while this holds
     };
-    bool Pick(const PickSpec& spec);
-    void AddPicker(ui::VerticalGridRow* row, PickSpec spec);
+    bool Pick(const PickSpec& lookup);
+    void AddPicker(ui::VerticalGridRow* row, PickSpec lookup);
     std::string SearchText() const;
     bool PatientInHospital(int32_t patient_id);
     void SearchRowLookup();

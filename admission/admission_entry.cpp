@@ -75,31 +75,31 @@ std::string Tfrm_QMPatient_VAE1New::SearchText() const {
     return std::string(Trim(cvg_InHos->EditingText()));
 }
 
-void Tfrm_QMPatient_VAE1New::AddPicker(ui::VerticalGridRow* row, PickSpec spec) {
+void Tfrm_QMPatient_VAE1New::AddPicker(ui::VerticalGridRow* row, PickSpec lookup) {
     auto& p = static_cast<ui::ButtonEditProperties&>(row->Properties());
-    p.Buttons()[0].on_click = [this, spec = std::move(spec)](ui::Component&) { Pick(spec); };
+    p.Buttons()[0].on_click = [this, lookup = std::move(lookup)](ui::Component&) { Pick(lookup); };
 }
 
-bool Tfrm_QMPatient_VAE1New::Pick(const PickSpec& spec) {
-    if (spec.when && !spec.when()) return false;
+bool Tfrm_QMPatient_VAE1New::Pick(const PickSpec& lookup) {
+    if (lookup.when && !lookup.when()) return false;
     const std::string search = SearchText();
     bool chosen = false;
     try {
         TQMDataPicker& picker = DataPicker();
-        chosen = spec.simple ? picker.PickSimple(cvg_InHos, spec.script, spec.mode, search)
-                             : picker.Pick(cvg_InHos, spec.script, "", Variant(),
-                                           spec.args ? spec.args() : std::vector<Variant>{}, {}, "",
-                                           spec.mode, search);
+        chosen = lookup.simple ? picker.PickSimple(cvg_InHos, lookup.script, lookup.mode, search)
+                               : picker.Pick(cvg_InHos, lookup.script, "", Variant(),
+                                             lookup.args ? lookup.args() : std::vector<Variant>{},
+                                             {}, "", lookup.mode, search);
         if (chosen) {
             cvg_InHos->CancelEdit();
             EditRecord();
-            for (const PickCopy& copy : spec.copies) {
+            for (const PickCopy& copy : lookup.copies) {
                 if (copy.integer)
                     F(copy.to).SetValue(Variant(PickedInteger(copy.from)));
                 else
                     F(copy.to).SetAsString(PickedText(copy.from));
             }
-            if (spec.post) kbm_Inhos.Post();
+            if (lookup.post) kbm_Inhos.Post();
         }
     } catch (...) {
         FocusControl(cvg_InHos);

@@ -93,9 +93,9 @@ void Tfrm_QMPatient_VAE1New::CreateRows() {
                                                              .parent = parent});
     };
     auto picker = [this, &rows](ui::VerticalGridRow* parent, const char* field, const char* caption,
-                                PickSpec spec, int64_t tag = 0, ui::Style* style = nullptr) {
+                                PickSpec lookup, int64_t tag = 0, ui::Style* style = nullptr) {
         ui::VerticalGridRow* row = rows.Button(parent, field, caption, nullptr, style, tag);
-        AddPicker(row, std::move(spec));
+        AddPicker(row, std::move(lookup));
         return row;
     };
     auto button = [&rows](ui::VerticalGridRow* parent, const char* field, const char* caption,
