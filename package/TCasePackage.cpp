@@ -6,6 +6,9 @@
 #include "data/TCoreDM.h"
 #include "platform/text/error.h"
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/editor.h"
+#include "platform/toolkit/grid_column.h"
+#include "platform/toolkit/vertical_grid.h"
 #include "ui/TDForm.h"
 #include "ui/TQmForm.h"
 
@@ -19,13 +22,6 @@ bool StillExists(const ui::Form* form) {
     if (!ui::Application::Exists()) return false;
     const auto& forms = ui::App().Forms();
     return std::find(forms.begin(), forms.end(), form) != forms.end();
-}
-
-// Sets a published value property; answers whether the object has it.
-bool SetImeNameOf(ui::Persistent& object, const std::string& ime) {
-    if (!object.HasProperty("ImeName") || object.GetObjectProperty("ImeName")) return false;
-    object.SetProperty("ImeName", Variant(ime));
-    return true;
 }
 
 std::string VersionAttribute(double version) {
@@ -285,12 +281,16 @@ int32_t TCasePackage::ShowCommandForm(TQmForm& form, int32_t show_mode, std::str
 void TCasePackage::ApplyInputMethod(TQmForm& form) {
     if (!App().HasHost()) return;
     const std::string ime = App().GetConfigInfo().ImeName;
+    // The editors, grid columns and editor rows that take typed text have an input method.
     for (ui::Component* c : form.Components()) {
-        if (!c->ClassName().starts_with("Tcx")) {
-            SetImeNameOf(*c, ime);
-        } else if (ui::Persistent* properties = c->GetObjectProperty("Properties")) {
-            SetImeNameOf(*properties, ime);
-        }
+        ui::EditProperties* properties = nullptr;
+        if (auto* editor = dynamic_cast<ui::Editor*>(c))
+            properties = &editor->Properties();
+        else if (auto* column = dynamic_cast<ui::GridColumn*>(c))
+            properties = column->Properties();
+        else if (auto* row = dynamic_cast<ui::VerticalGridRow*>(c); row && row->CellCount() > 0)
+            properties = &row->Properties();
+        if (properties && properties->HasIme()) properties->SetImeName(ime);
     }
 }
 

@@ -4,8 +4,6 @@
 //                    outpatient and inpatient numbers, the stay's account), against inserting
 //                    the same three rows with their keys known, in one transaction, on the
 //                    same connection.
-// It also times opening a record as the window's scripts read it (bench/common's
-// OpenAdmissionRecordRaw), the baseline for a benchmark of the window itself.
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "bench/common/admission_record_scripts.h"
 #include "bench/common/ratio.h"
 #include "host/db/database.h"
 #include "platform/db/connection.h"
@@ -223,23 +220,8 @@ void BM_StoreAdmissionRawInserts(benchmark::State& state) {
     }
 }
 
-void BM_OpenAdmissionRecordScripts(benchmark::State& state) {
-    DemoDatabase demo;
-    const int64_t stay = demo.Max("SELECT max(VAE01) FROM VAE1 WHERE VAC01 > 0");
-    const int64_t patient =
-        demo.Max(("SELECT VAA01 FROM VAE1 WHERE VAE01 = " + std::to_string(stay)).c_str());
-    const int64_t visit =
-        demo.Max(("SELECT VAC01 FROM VAE1 WHERE VAE01 = " + std::to_string(stay)).c_str());
-    for (auto _ : state) {
-        size_t rows = qm::bench::OpenAdmissionRecordRaw(demo.db, stay, patient, visit);
-        if (rows != 13) state.SkipWithError("the record's scripts answered other rows");
-        benchmark::DoNotOptimize(rows);
-    }
-}
-
 BENCHMARK(BM_StoreAdmissionProcedure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreAdmissionRawInserts)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenAdmissionRecordScripts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

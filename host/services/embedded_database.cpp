@@ -43,32 +43,29 @@ std::optional<std::string> EmbeddedHostDatabase::Script(int32_t script_no) {
 std::optional<std::string> EmbeddedHostDatabase::ReadParameter(int32_t product_no,
                                                                int32_t program_no, int32_t param_no,
                                                                int32_t scope) {
-    NamedValues key{
-        {"P", Variant(product_no)}, {"G", Variant(program_no)}, {"N", Variant(param_no)}};
-    const char* host_value =
-        "SELECT Value FROM Core_HostParameters WHERE ProductID = :P AND ProgramID = :G AND "
-        "ParamNo = :N AND Scope = :S AND OwnerID = :O";
-    NamedValues own = key;
-    own.emplace_back("S", Variant(scope));
-    own.emplace_back("O", Variant(OwnerOf(scope)));
-    ResultSet r = db_->Select(host_value, own);
-    if (!r.Empty()) return FirstValue(r).AsText();
-
-    ParameterOwner o = owner_ ? owner_() : ParameterOwner{};
-    NamedValues saved = key;
-    saved.emplace_back("U", Variant(o.UserId));
-    saved.emplace_back("W", Variant(o.WorkstationId));
-    r = db_->Select(
-        "SELECT Value FROM Core_UserParameters WHERE ProductID = :P AND ProgramID = :G AND "
-        "ParamNo = :N AND ((Privilege <> 2 AND UserID = :U) OR (Privilege = 2 AND UserID = :W)) "
-        "ORDER BY (Privilege = 2), ModifyTime DESC LIMIT 1",
-        saved);
-    if (!r.Empty()) return FirstValue(r).AsText();
-
-    NamedValues defaults = key;
-    defaults.emplace_back("S", Variant(0));
-    defaults.emplace_back("O", Variant(0));
-    r = db_->Select(host_value, defaults);
+    // In one statement, first found first: the value of the scope, the value the user or the
+    // workstation saved (the user's before the workstation's, the latest of each), the host's
+    // default.
+    const ParameterOwner o = owner_ ? owner_() : ParameterOwner{};
+    const ResultSet r = db_->Select(
+        "SELECT Value FROM ("
+        " SELECT Value, 0 AS Rank, 0 AS Sub, '' AS Stamp FROM Core_HostParameters"
+        " WHERE ProductID = :P AND ProgramID = :G AND ParamNo = :N AND Scope = :S AND OwnerID = :O"
+        " UNION ALL"
+        " SELECT Value, 1, (Privilege = 2), ModifyTime FROM Core_UserParameters"
+        " WHERE ProductID = :P AND ProgramID = :G AND ParamNo = :N"
+        " AND ((Privilege <> 2 AND UserID = :U) OR (Privilege = 2 AND UserID = :W))"
+        " UNION ALL"
+        " SELECT Value, 2, 0, '' FROM Core_HostParameters"
+        " WHERE ProductID = :P AND ProgramID = :G AND ParamNo = :N AND Scope = 0 AND OwnerID = 0"
+        ") ORDER BY Rank, Sub, Stamp DESC LIMIT 1",
+        {{"P", Variant(product_no)},
+         {"G", Variant(program_no)},
+         {"N", Variant(param_no)},
+         {"S", Variant(scope)},
+         {"O", Variant(OwnerOf(scope))},
+         {"U", Variant(o.UserId)},
+         {"W", Variant(o.WorkstationId)}});
     if (!r.Empty()) return FirstValue(r).AsText();
     return std::nullopt;
 }

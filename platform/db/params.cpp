@@ -1,5 +1,8 @@
 #include "platform/db/params.h"
 
+#include <functional>
+#include <unordered_map>
+
 #include "platform/text/error.h"
 #include "platform/text/strings.h"
 
@@ -62,7 +65,9 @@ size_t SkipQuoted(std::string_view s, size_t i, char close) {
 
 }  // namespace
 
-std::vector<std::string> ParseParamNames(std::string_view s) {
+namespace {
+
+std::vector<std::string> ScanParamNames(std::string_view s) {
     std::vector<std::string> names;
     size_t i = 0;
     while (i < s.size()) {
@@ -96,6 +101,28 @@ std::vector<std::string> ParseParamNames(std::string_view s) {
             ++i;
         }
     }
+    return names;
+}
+
+}  // namespace
+
+std::vector<std::string> ParseParamNames(std::string_view s) {
+    // The same statements run over and over (a window's scripts, the host's lookups): their
+    // names are scanned once per thread. The cache starts afresh when full.
+    constexpr size_t kCachedTexts = 256;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+    thread_local std::unordered_map<std::string, std::vector<std::string>, TextHash,
+                                    std::equal_to<>>
+        scanned;
+    if (auto found = scanned.find(s); found != scanned.end()) return found->second;
+    std::vector<std::string> names = ScanParamNames(s);
+    if (scanned.size() >= kCachedTexts) scanned.clear();
+    scanned.emplace(std::string(s), names);
     return names;
 }
 

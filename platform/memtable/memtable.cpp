@@ -228,6 +228,7 @@ Field& MemTable::AddField(const FieldDef& def) {
     fields_.push_back(
         std::unique_ptr<Field>(new Field(this, def, static_cast<int>(fields_.size()))));
     field_list_.push_back(fields_.back().get());
+    impl_->by_name.emplace(def.name, fields_.back().get());
     impl_->columns.emplace_back(def.type);
     impl_->ForgetCompiled();
     impl_->Notify(DataNotice::FieldsChanged);
@@ -244,6 +245,7 @@ void MemTable::ClearFields() {
                     "EDatabaseError");
     fields_.clear();
     field_list_.clear();
+    impl_->by_name.clear();
     impl_->columns.clear();
     impl_->deleted.clear();
     impl_->order.clear();
@@ -354,9 +356,8 @@ Field& MemTable::FieldByName(std::string_view name) const {
 }
 
 Field* MemTable::FindField(std::string_view name) const {
-    for (const auto& f : fields_)
-        if (SameText(f->Name(), name)) return f.get();
-    return nullptr;
+    auto found = impl_->by_name.find(name);
+    return found == impl_->by_name.end() ? nullptr : found->second;
 }
 
 // ---------------------------------------------------------------- Opening and closing

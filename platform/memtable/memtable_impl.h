@@ -8,12 +8,14 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/memtable/column.h"
 #include "platform/memtable/filter_expr.h"
 #include "platform/memtable/memtable.h"
+#include "platform/text/strings.h"
 
 namespace qm {
 
@@ -23,6 +25,9 @@ public:
 
     MemTable& t;
     std::vector<Column> columns;
+    // The fields by name: a record of a hundred fields is read and written by name, and a
+    // query's result defines its fields one by one.
+    std::unordered_map<std::string, Field*, SameTextHash, SameTextEqual> by_name;
     std::vector<uint8_t> deleted;  // per physical row
     std::vector<uint32_t> order;
     std::vector<uint32_t> view;

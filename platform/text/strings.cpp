@@ -138,6 +138,12 @@ bool SameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && CompareText(a, b) == 0;
 }
 
+size_t SameTextHash::operator()(std::string_view name) const {
+    size_t h = 14695981039346656037ull;  // FNV-1a over the upper-cased bytes
+    for (char c : name) h = (h ^ static_cast<unsigned char>(AsciiUpperChar(c))) * 1099511628211ull;
+    return h;
+}
+
 bool StartsText(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
 }

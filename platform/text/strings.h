@@ -39,6 +39,17 @@ std::string AsciiUpper(std::string_view text);
 std::string AsciiLower(std::string_view text);
 // ASCII case-insensitive equality and three-way comparison (<0, 0, >0) by bytes.
 bool SameText(std::string_view a, std::string_view b);
+
+// Hash and equality of names compared as SameText compares them, for maps looked up by a name
+// in any case (fields, components).
+struct SameTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const;
+};
+struct SameTextEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return SameText(a, b); }
+};
 int CompareText(std::string_view a, std::string_view b);
 bool StartsText(std::string_view text, std::string_view prefix);
 

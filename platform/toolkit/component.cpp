@@ -96,22 +96,32 @@ Component::~Component() {
     if (owner_) owner_->Remove(this);
 }
 
-void Component::Insert(Component* child) { components_.push_back(child); }
+void Component::Insert(Component* child) {
+    components_.push_back(child);
+    if (!child->name_.empty()) named_.emplace(child->name_, child);
+}
 
 void Component::Remove(Component* child) {
-    auto it = std::find(components_.begin(), components_.end(), child);
-    if (it != components_.end()) components_.erase(it);
+    // Owned components mostly go last-created first.
+    auto it = std::find(components_.rbegin(), components_.rend(), child);
+    if (it != components_.rend()) components_.erase(std::next(it).base());
+    if (auto named = named_.find(child->name_); named != named_.end() && named->second == child)
+        named_.erase(named);
     child->owner_ = nullptr;
 }
 
 void Component::SetName(std::string name) {
     if (name == name_) return;
-    if (!name.empty() && owner_) {
-        for (Component* c : owner_->components_) {
-            if (c != this && SameText(c->name_, name)) {
+    if (owner_) {
+        auto& named = owner_->named_;
+        if (!name.empty()) {
+            auto same = named.find(name);
+            if (same != named.end() && same->second != this)
                 throw Error("A component named " + name + " already exists");
-            }
         }
+        if (auto mine = named.find(name_); mine != named.end() && mine->second == this)
+            named.erase(mine);
+        if (!name.empty()) named.emplace(name, this);
     }
     name_ = std::move(name);
 }
@@ -125,10 +135,8 @@ int Component::ComponentIndex() const {
 
 Component* Component::FindComponent(std::string_view name) const {
     if (name.empty()) return nullptr;
-    for (Component* c : components_) {
-        if (SameText(c->name_, name)) return c;
-    }
-    return nullptr;
+    auto found = named_.find(name);
+    return found == named_.end() ? nullptr : found->second;
 }
 
 void Component::CollectComponents(bool deep, const std::function<void(Component*)>& fn) const {

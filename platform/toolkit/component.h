@@ -12,10 +12,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/text/error.h"
+#include "platform/text/strings.h"
 #include "platform/text/variant.h"
 #include "platform/toolkit/description.h"
 
@@ -175,6 +177,9 @@ private:
     int64_t tag_ = 0;
     bool destroying_ = false;
     std::vector<Component*> components_;
+    // The owned components that have a name, by name: windows own hundreds of them and find
+    // them by name.
+    std::unordered_map<std::string, Component*, SameTextHash, SameTextEqual> named_;
     std::vector<Component*> watchers_;  // told when this one goes
     std::vector<Component*> watching_;  // this one is told when they go
 };

@@ -96,6 +96,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         if (!l.header && !l.key.empty() && SameText(l.section, section) && SameText(l.key, key)) {
             entry.key = l.key;
             entry.text = l.key + "=" + entry.value;
+            // The file already says so: no rewrite (and no flush to the disk) for nothing.
+            if (l.text == entry.text) return;
             l = entry;
             done = true;
             break;

@@ -320,22 +320,23 @@ bool VerticalGrid::CellEditable(const VerticalGridRow& row, int cell) const {
 
 void VerticalGrid::WriteCell(VerticalGridRow& row, int cell, const Variant& value) {
     RowCell& c = row.Cell(cell);
-    if (c.link_.Bound())
+    if (c.link_.Bound()) {
+        struct Writing {
+            int& depth;
+            explicit Writing(int& d) : depth(++d) {}
+            ~Writing() { --depth; }
+        } writing(writing_cells_);
         c.link_.Write(value);
-    else
+    } else {
         c.value_ = value;
+    }
 }
 
 void VerticalGrid::BindCells(VerticalGridRow& row) {
     for (auto& c : row.cells_) c->link_.Bind(source_, c->FieldName(), nullptr);
 }
 
-bool VerticalGrid::WritingCell() const {
-    for (const VerticalGridRow* r : rows_)
-        for (const auto& c : r->cells_)
-            if (c->link_.Writing()) return true;
-    return false;
-}
+bool VerticalGrid::WritingCell() const { return writing_cells_ > 0; }
 
 void VerticalGrid::SetCellValue(VerticalGridRow& row, int cell, const Variant& value) {
     if (row.IsCategory()) throw Error("Category row " + row.Name() + " holds no value");

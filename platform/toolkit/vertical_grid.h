@@ -277,6 +277,8 @@ private:
     bool ReportRefusal();
     bool FocusableCell(const VerticalGridRow& row) const;
     void BindCells(VerticalGridRow& row);
+    // Whether the grid is writing one of its cells into the table (the notices that writing
+    // raises are its own).
     bool WritingCell() const;
     bool FocusedCellBreaksLine() const;
 
@@ -287,6 +289,7 @@ private:
     VerticalGridData data_;
     VerticalGridRow* focused_ = nullptr;
     int focused_cell_ = 0;
+    int writing_cells_ = 0;
     EditEntry entry_;  // of the focused cell
     int header_width_ = 100;
     int top_row_ = 0;

@@ -247,7 +247,7 @@ SqliteSession::SqliteSession(const ConnectionText& text) {
 }
 
 SqliteSession::~SqliteSession() {
-    for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+    for (auto& [sql, cached] : cache_) sqlite3_finalize(cached.stmt);
     sqlite3_close_v2(db_);
 }
 
@@ -350,7 +350,7 @@ sqlite3_stmt* SqliteSession::Acquire(std::string_view sql, std::string_view stat
                                      const char** tail) {
     auto it = cache_.find(sql);
     if (it != cache_.end()) {
-        sqlite3_stmt* stmt = it->second;
+        sqlite3_stmt* stmt = it->second.stmt;
         cache_.erase(it);  // in use: a nested run of the same text prepares its own
         *tail = sql.data() + sql.size();
         return stmt;
@@ -364,10 +364,20 @@ sqlite3_stmt* SqliteSession::Acquire(std::string_view sql, std::string_view stat
 void SqliteSession::Release(sqlite3_stmt* stmt, std::string_view sql) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (cache_.size() < kStatementCacheSize && !cache_.count(sql))
-        cache_.emplace(std::string(sql), stmt);
-    else
+    if (cache_.count(sql)) {  // a nested run's copy
         sqlite3_finalize(stmt);
+        return;
+    }
+    // A full cache gives up its least recently used statement: the statements a desk runs over
+    // and over stay prepared, whatever ran once (the schema's set-up, say) before them.
+    if (cache_.size() >= kStatementCacheSize) {
+        auto oldest = cache_.begin();
+        for (auto it = cache_.begin(); it != cache_.end(); ++it)
+            if (it->second.used < oldest->second.used) oldest = it;
+        sqlite3_finalize(oldest->second.stmt);
+        cache_.erase(oldest);
+    }
+    cache_.emplace(std::string(sql), CachedStatement{stmt, ++uses_});
 }
 
 TextRun SqliteSession::RunText(std::string_view text, Binder& binder, RowSink* sink, bool sink_free,

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,7 +92,13 @@ private:
     std::chrono::steady_clock::time_point deadline_;
     int explicit_ = 0;
     std::vector<Scope> scopes_;
-    std::map<std::string, sqlite3_stmt*, std::less<>> cache_;
+    // Prepared statements by their text; `used` orders them for eviction (least recent first).
+    struct CachedStatement {
+        sqlite3_stmt* stmt;
+        uint64_t used;
+    };
+    std::map<std::string, CachedStatement, std::less<>> cache_;
+    uint64_t uses_ = 0;
     std::map<std::string, std::shared_ptr<const tsql::Batch>, std::less<>> parsed_;
 };
 
