@@ -29,18 +29,6 @@ constexpr int32_t kInstitutionsScript = 2251;
 constexpr int32_t kBranchScript = 2158;
 constexpr int32_t kCategoryScript = 2254;
 
-int32_t IntegerOfText(std::string_view text) {
-    int64_t n = 0;
-    return TryParseInteger(Trim(text), n) && n >= INT32_MIN && n <= INT32_MAX
-               ? static_cast<int32_t>(n)
-               : 0;
-}
-
-bool IsInteger(std::string_view text) {
-    int64_t n = 0;
-    return TryParseInteger(Trim(text), n);
-}
-
 }  // namespace
 
 Tfrm_QMPatient_VAE1New::Tfrm_QMPatient_VAE1New(ui::Component* owner) : TDForm(owner) {}

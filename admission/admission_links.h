@@ -8,6 +8,7 @@
 #include <string>
 
 #include "admission/admission_field_settings.h"
+#include "platform/memtable/memtable.h"
 #include "platform/toolkit/messages.h"
 
 namespace qm {
@@ -21,6 +22,16 @@ struct AdmissionWindowLinks {
     // with settings of its own. Answers OK when the settings were stored.
     std::function<ui::ModalResult(const FieldSettings& settings, bool observation)>
         OpenFieldSettings;
+    // The alarm value and credit limit of a stay (patient id, stay id).
+    std::function<ui::ModalResult(int32_t vaa01, int32_t vae01)> OpenAlarmValue;
+    // The conditions of the admission list: takes the conditions saved last time and gives
+    // them back changed, with the condition text (" and ...") the list appends.
+    std::function<ui::ModalResult(std::string& saved, std::string& condition)> OpenListConditions;
+    // The admission parameters.
+    std::function<ui::ModalResult()> OpenParameters;
+    // Cancels the insurance centre's registration of the focused stay of the list before the
+    // stay is cancelled; answers false when the cancellation is to stop.
+    std::function<bool(const MemTable& stay)> CancelCentreRegistration;
 };
 
 AdmissionWindowLinks& AdmissionLinks();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "admission/TFrmQMPatient_VAA2.h"
 #include "admission/Tfrm_QMPatient_VAE1Brow.h"
 #include "admission/Tfrm_QMPatient_VAE1Mzlg.h"
 #include "admission/Tfrm_QMPatient_VAE1New.h"
@@ -14,6 +15,7 @@ void RegisterAdmissionWindows() {
     RegisterFormClass(FormClassOf<Tfrm_QMPatient_VAE1New>("Tfrm_QMPatient_VAE1New"));
     RegisterFormClass(FormClassOf<Tfrm_QMPatient_VAE1Brow>("Tfrm_QMPatient_VAE1Brow"));
     RegisterFormClass(FormClassOf<Tfrm_QMPatient_VAE1Mzlg>("Tfrm_QMPatient_VAE1Mzlg"));
+    RegisterFormClass(FormClassOf<TFrmQMPatient_VAA2>("TFrmQMPatient_VAA2"));
 }
 
 AdmissionOutcome OpenAdmissionWindow(const AdmissionOpening& opening) {

@@ -24,14 +24,14 @@ int32_t IntegerOrZero(std::string_view text) {
     return static_cast<int32_t>(v);
 }
 
+}  // namespace
+
 std::string LastErrorOf(IInterface* source) {
     ComPtr<IQMInterface> intf = ComPtr<IInterface>(source).As<IQMInterface>();
     std::string text;
     if (intf && Succeeded(intf->GetLastError(text))) return text;
     return {};
 }
-
-}  // namespace
 
 void CheckHostCall(Status status, IInterface* source) {
     if (Succeeded(status)) return;

@@ -237,5 +237,7 @@ std::string DateTimeText(DateTime date_time);
 // Raises the failure of a host call: the object's own last error when it offers one, else the
 // generic text of the code.
 void CheckHostCall(Status status, IInterface* source);
+// The last error text an object of the host offers; empty when it offers none.
+std::string LastErrorOf(IInterface* source);
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 #include "host/db/host_procedures.h"
 
+#include "host/db/admission_list_procedures.h"
 #include "host/db/admission_procedures.h"
 #include "host/db/core_procedures.h"
 #include "host/db/patient_procedures.h"
@@ -13,6 +14,7 @@ std::shared_ptr<const ProcedureRegistry> HostProcedures() {
         RegisterCoreProcedures(*r);
         RegisterPatientProcedures(*r);
         RegisterAdmissionProcedures(*r);
+        RegisterAdmissionListProcedures(*r);
         return r;
     }();
     return registry;

@@ -5,6 +5,25 @@
 
 namespace qm::host {
 
+namespace {
+
+// The id of the sequence of `object`.`column`, defined when missing.
+int64_t DefinedSequence(Connection& db, const std::string& object, const std::string& column) {
+    NamedValues names{{"O", Variant(object)}, {"C", Variant(column)}};
+    ResultSet def = db.Select(
+        "SELECT ID FROM Core_SequenceObjects WHERE ObjectName = :O AND ColName = :C", names);
+    if (!def.rows.empty()) return def.rows[0][0].AsInt64();
+    const int64_t id = NextNewID(db, "Core_SequenceObjects", "ID");
+    db.Execute(
+        "INSERT INTO Core_SequenceObjects (ID, Code, ObjectName, ColName, Description, "
+        "MinValue, MaxValue) "
+        "VALUES (:ID, ' ', :O, :C, ' ', 1, 999999999)",
+        {{"ID", Variant(id)}, {"O", Variant(object)}, {"C", Variant(column)}});
+    return id;
+}
+
+}  // namespace
+
 int64_t NextSequenceValue(Connection& db, const std::string& object, const std::string& column,
                           const std::function<int64_t()>& seed) {
     NamedValues names{{"O", Variant(object)}, {"C", Variant(column)}};
@@ -21,22 +40,19 @@ int64_t NextSequenceValue(Connection& db, const std::string& object, const std::
         throw Error("序列[" + object + "." + column + "]已达到最大值 " + step.rows[0][1].AsText() +
                     "。");
     }
-    ResultSet def = db.Select(
-        "SELECT ID FROM Core_SequenceObjects WHERE ObjectName = :O AND ColName = :C", names);
-    int64_t id = 0;
-    if (def.rows.empty()) {
-        id = NextNewID(db, "Core_SequenceObjects", "ID");
-        db.Execute(
-            "INSERT INTO Core_SequenceObjects (ID, Code, ObjectName, ColName, Description, "
-            "MinValue, MaxValue) "
-            "VALUES (:ID, ' ', :O, :C, ' ', 1, 999999999)",
-            {{"ID", Variant(id)}, {"O", Variant(object)}, {"C", Variant(column)}});
-    } else {
-        id = def.rows[0][0].AsInt64();
-    }
+    const int64_t id = DefinedSequence(db, object, column);
     db.Execute("INSERT INTO Core_Sequences (ID, Value) VALUES (:ID, :V)",
                {{"ID", Variant(id)}, {"V", Variant(seed())}});
     return NextSequenceStep(db, id);
+}
+
+void SetSequenceValue(Connection& db, const std::string& object, const std::string& column,
+                      int64_t last) {
+    const int64_t id = DefinedSequence(db, object, column);
+    db.Execute(
+        "INSERT INTO Core_Sequences (ID, Value) VALUES (:ID, :V) "
+        "ON CONFLICT (ID) DO UPDATE SET Value = excluded.Value",
+        {{"ID", Variant(id)}, {"V", Variant(last)}});
 }
 
 }  // namespace qm::host

@@ -16,4 +16,9 @@ namespace qm::host {
 int64_t NextSequenceValue(Connection& db, const std::string& object, const std::string& column,
                           const std::function<int64_t()>& seed);
 
+// Makes `last` the sequence's last value handed out: the next one is `last` + 1. Defines a
+// missing sequence.
+void SetSequenceValue(Connection& db, const std::string& object, const std::string& column,
+                      int64_t last);
+
 }  // namespace qm::host

@@ -270,6 +270,17 @@ bool TryParseInteger(std::string_view text, int64_t& out) {
     return ec == std::errc() && ptr == s.data() + s.size();
 }
 
+bool IsInteger(std::string_view text) {
+    int64_t n = 0;
+    return TryParseInteger(text, n);
+}
+
+int32_t IntegerOfText(std::string_view text) {
+    int64_t n = 0;
+    return TryParseInteger(text, n) && n >= INT32_MIN && n <= INT32_MAX ? static_cast<int32_t>(n)
+                                                                        : 0;
+}
+
 bool TryParseFloat(std::string_view text, double& out) {
     std::string_view s = TrimBlanks(text);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);

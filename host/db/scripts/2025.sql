@@ -1,0 +1,1 @@
+Exec QMPatient_InpatientSerial_Set %d
