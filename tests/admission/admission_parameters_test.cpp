@@ -211,6 +211,7 @@ TEST(AdmissionParameters, APrefixAsLongAsTheNumberIsRefusedOnLeavingUnlessCancel
         bool refused;
     } cases[] = {
         {"shorter prefix", false, "ZY123", Leave::Tab, false},
+        {"prefix counted in characters, not bytes", false, "住院", Leave::Tab, false},
         {"prefix as long as the number", false, "ZY1234", Leave::Tab, true},
         {"longer prefix, 确定 clicked", false, "住院号前缀过长了", Leave::Ok, true},
         {"longer prefix, 取消 clicked", false, "ZY12345", Leave::Cancel, false},
