@@ -6,6 +6,7 @@
 
 #include "admission/TFrmQMPatient_VAA2.h"
 #include "admission/admission_links.h"
+#include "admission/admission_parameters.h"
 #include "admission/admission_windows.h"
 #include "data/TCoreDM.h"
 #include "data/TPrintPackage.h"
@@ -439,14 +440,7 @@ void TFrmQMPatient_VAA2::OpenConditions() {
     btn_Refresh->Click();
 }
 
-void TFrmQMPatient_VAA2::OpenParameters() {
-    const AdmissionWindowLinks& links = AdmissionLinks();
-    if (!links.OpenParameters) {
-        MsgBox(MissingWindowText("参数设置"), "提示", ui::mb::IconWarning);
-        return;
-    }
-    links.OpenParameters();
-}
+void TFrmQMPatient_VAA2::OpenParameters() { OpenAdmissionParameters(); }
 
 void TFrmQMPatient_VAA2::InitialiseInpatientNumber() {
     std::string text;

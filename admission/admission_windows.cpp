@@ -7,6 +7,7 @@
 #include "admission/Tfrm_QMPatient_VAE1Brow.h"
 #include "admission/Tfrm_QMPatient_VAE1Mzlg.h"
 #include "admission/Tfrm_QMPatient_VAE1New.h"
+#include "admission/Tfrm_SetParameters.h"
 #include "ui/form_class.h"
 
 namespace qm {
@@ -16,6 +17,7 @@ void RegisterAdmissionWindows() {
     RegisterFormClass(FormClassOf<Tfrm_QMPatient_VAE1Brow>("Tfrm_QMPatient_VAE1Brow"));
     RegisterFormClass(FormClassOf<Tfrm_QMPatient_VAE1Mzlg>("Tfrm_QMPatient_VAE1Mzlg"));
     RegisterFormClass(FormClassOf<TFrmQMPatient_VAA2>("TFrmQMPatient_VAA2"));
+    RegisterFormClass(FormClassOf<Tfrm_SetParameters>("Tfrm_SetParameters"));
 }
 
 AdmissionOutcome OpenAdmissionWindow(const AdmissionOpening& opening) {

@@ -18,7 +18,7 @@ void CheckBoxProperties::SetValues(Variant checked, Variant unchecked, Variant g
 CheckState CheckBoxProperties::StateOf(const Variant& value) const {
     if (ValuesEqual(value, value_checked_)) return CheckState::Checked;
     if (ValuesEqual(value, value_unchecked_)) return CheckState::Unchecked;
-    return allow_grayed_ ? CheckState::Grayed : CheckState::Unchecked;
+    return allow_grayed_ || grayed_without_value_ ? CheckState::Grayed : CheckState::Unchecked;
 }
 
 Variant CheckBoxProperties::ValueOfState(CheckState state) const {

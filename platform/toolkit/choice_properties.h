@@ -32,12 +32,16 @@ public:
     void SetValues(Variant checked, Variant unchecked, Variant grayed = Variant());
     bool AllowGrayed() const { return allow_grayed_; }
     void SetAllowGrayed(bool value) { allow_grayed_ = value; }
+    // Whether a value that is neither checked nor unchecked shows as indeterminate although a
+    // click only checks or clears the box (a setting that has no value yet).
+    bool GrayedWithoutValue() const { return grayed_without_value_; }
+    void SetGrayedWithoutValue(bool value) { grayed_without_value_ = value; }
     // Whether a click posts the value at once (to the field of a bound editor).
     bool ImmediatePost() const { return immediate_post_; }
     void SetImmediatePost(bool value) { immediate_post_ = value; }
 
     // A value equal to neither checked nor unchecked value is indeterminate (unchecked when
-    // indeterminate is not allowed).
+    // indeterminate is neither allowed nor shown without a value).
     CheckState StateOf(const Variant& value) const;
     Variant ValueOfState(CheckState state) const;
     // The state after a click: unchecked, checked, then indeterminate when allowed.
@@ -53,6 +57,7 @@ private:
     Variant value_unchecked_{false};
     Variant value_grayed_;
     bool allow_grayed_ = false;
+    bool grayed_without_value_ = false;
     bool immediate_post_ = false;
 };
 

@@ -316,25 +316,49 @@ bool Form::FocusControl(WinControl* control) {
 }
 
 bool Form::ChangeFocus(WinControl* to) {
+    if (exiting_) {
+        // An exit handler sends the focus elsewhere, or keeps it where it is.
+        focus_destination_ = to;
+        return true;
+    }
     if (to == active_control_) return true;
+    WinControl* const requested = to;
     WinControl* from = active_control_;
     std::vector<WinControl*> old_chain = FocusChain(from, this);
-    std::vector<WinControl*> new_chain = FocusChain(to, this);
-    // Exits from the old control up to the first container that holds both.
-    for (WinControl* c : old_chain) {
-        if (std::find(new_chain.begin(), new_chain.end(), c) != new_chain.end()) break;
-        if (!c->DoExit()) return false;
-        if (active_control_ != from) return false;  // an exit handler moved the focus itself
+    std::vector<WinControl*> exited;
+    {
+        exiting_ = true;
+        focus_destination_ = to;
+        struct EndExits {
+            Form& form;
+            ~EndExits() {
+                form.exiting_ = false;
+                form.focus_destination_ = nullptr;
+            }
+        } end_exits{*this};
+        // Exits from the old control up to the first container that holds the destination.
+        for (WinControl* c : old_chain) {
+            if (IsInside(focus_destination_, c)) break;
+            if (!c->DoExit()) return false;
+            exited.push_back(c);
+            if (active_control_ != from) return false;  // it was hidden or freed meanwhile
+            if (focus_destination_ == from) return false;
+        }
+        to = focus_destination_;
     }
     active_control_ = to;
-    // Enters from the outermost new container down to the control.
+    // Enters from the outermost new container down to the control; a container left above
+    // (the destination was changed under it) is entered again.
+    std::vector<WinControl*> new_chain = FocusChain(to, this);
     for (auto it = new_chain.rbegin(); it != new_chain.rend(); ++it) {
-        if (std::find(old_chain.begin(), old_chain.end(), *it) != old_chain.end()) continue;
+        const bool held = std::find(old_chain.begin(), old_chain.end(), *it) != old_chain.end() &&
+                          std::find(exited.begin(), exited.end(), *it) == exited.end();
+        if (held) continue;
         (*it)->DoEnter();
-        if (active_control_ != to) return true;  // an enter handler moved it on
+        if (active_control_ != to) return to == requested;  // an enter handler moved it on
     }
     if (to && !to->ImeName().empty()) Application::Current().GetScreen().ActivateIme(to->ImeName());
-    return true;
+    return to == requested;
 }
 
 void Form::FocusFirst() {

@@ -120,9 +120,13 @@ public:
     // ---- Focus
     // The control with the focus (or that will get it when the form is activated).
     WinControl* ActiveControl() const { return active_control_; }
-    // Moves the focus; answers false when the control that had it refused to leave. Raises
-    // Error when the control cannot take the focus.
+    // Moves the focus; answers false when the control that had it refused to leave, or when an
+    // exit handler sent it elsewhere. Raises Error when the control cannot take the focus.
     bool FocusControl(WinControl* control);
+    // While the exit handlers of a focus change run: where the focus is going (nullptr when it
+    // is dropped, and outside a change). A handler that focuses a control, the one being left
+    // included, sends the focus there instead; no exit handler runs twice for one change.
+    WinControl* FocusDestination() const { return focus_destination_; }
     void SetActiveControl(WinControl* control) { FocusControl(control); }
     // The next control after `from` that could take the focus, in tab order, wrapping around;
     // nullptr when none. check_tab_stop skips controls that are not tab stops.
@@ -218,6 +222,8 @@ private:
     bool released_ = false;
     bool key_preview_ = false;
     WinControl* active_control_ = nullptr;
+    bool exiting_ = false;  // the exit handlers of a focus change run
+    WinControl* focus_destination_ = nullptr;
 };
 
 }  // namespace qm::ui

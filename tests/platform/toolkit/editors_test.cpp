@@ -194,6 +194,26 @@ TEST(Editors, ThreeStateCheckBoxStoresItsCheckedAndUncheckedValues) {
     EXPECT_EQ(form.kbm_Patient.FieldByName("IAK22").Value(), Variant(1)) << "posted at once";
 }
 
+// A setting without a value shows indeterminate; a click then only checks or clears it.
+TEST(Editors, ACheckBoxWithoutAValueShowsIndeterminateButClicksOnlyCheckAndClear) {
+    TestDriver ui;
+    auto& form = ui.Open<PatientForm>();
+    auto& box = AddEditor<CheckBox>(form, {.name = "chk_Setting", .caption = "设置"});
+    box.Properties().SetGrayedWithoutValue(true);
+    box.Properties().SetValues(Variant("1"), Variant("0"));
+    box.SetEditValue(Variant());
+    EXPECT_EQ(box.State(), CheckState::Grayed);
+    box.SetEditValue(Variant(""));
+    EXPECT_EQ(box.State(), CheckState::Grayed) << "an empty text is no value either";
+    for (CheckState next : {CheckState::Unchecked, CheckState::Checked, CheckState::Unchecked}) {
+        ui.Click(box);
+        EXPECT_EQ(box.State(), next);
+    }
+    box.Properties().SetGrayedWithoutValue(false);
+    box.SetEditValue(Variant());
+    EXPECT_EQ(box.State(), CheckState::Unchecked);
+}
+
 TEST(Editors, BoundEditorsFollowTheRecordAndPostPendingEntries) {
     TestDriver ui;
     auto& form = ui.Open<PatientForm>();

@@ -211,6 +211,44 @@ TEST(Forms, TabVisitsTabStopsThatCanTakeTheFocusInTabOrderAndWraps) {
     }
 }
 
+// An exit handler sees where the focus is going and may send it elsewhere, or keep it in the
+// control being left (as a check that refuses an entry does); its exit runs once either way.
+TEST(Forms, AnExitHandlerSeesTheDestinationAndMaySendTheFocusElsewhere) {
+    struct Case {
+        const char* name;
+        bool redirect;
+        char send_to;  // with redirect: 'a' keeps it, 'c' sends it on
+        char holder;
+        bool answer;
+    } cases[] = {
+        {"no redirect", false, ' ', 'b', true},
+        {"kept", true, 'a', 'a', false},
+        {"sent on", true, 'c', 'c', false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TestDriver ui;
+        auto& form = ui.Open<TabForm>();
+        auto editor = [&](char n) { return n == 'a' ? form.a : n == 'b' ? form.b : form.c; };
+        ui.Focus(*form.a);
+        int exits = 0;
+        std::string entered;
+        WinControl* destination = nullptr;
+        form.a->OnExit = [&](WinControl&) {
+            ++exits;
+            destination = form.FocusDestination();
+            if (k.redirect) form.FocusControl(editor(k.send_to));
+        };
+        for (char n : {'b', 'c'}) editor(n)->OnEnter = [&entered, n](WinControl&) { entered += n; };
+        EXPECT_EQ(form.FocusControl(form.b), k.answer);
+        EXPECT_EQ(exits, 1);
+        EXPECT_EQ(destination, form.b->FocusTarget());
+        EXPECT_TRUE(editor(k.holder)->ContainsFocus());
+        EXPECT_EQ(entered, k.holder == 'a' ? "" : std::string(1, k.holder));
+        EXPECT_EQ(form.FocusDestination(), nullptr) << "only while exits run";
+    }
+}
+
 TEST(Forms, KeyPreviewSeesKeysFirstAndShortCutsComeBeforeBoth) {
     TestDriver ui;
     auto& form = ui.Open<TabForm>();
