@@ -153,7 +153,7 @@ private:
     void InitialiseInpatientNumber();
     void PrintFrontSheet(int tag);
     void PrintPatientList(int tag);
-    void RunStatus(StayAction action);
+    void RunStatus(StayAction action, const char* done, const char* failed);
 
     int32_t current_ward_ = 0;
     int32_t current_patient_ = 0;

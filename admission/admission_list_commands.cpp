@@ -264,24 +264,27 @@ void TFrmQMPatient_VAA2::BrowseStay() {
 
 // ---- Status changes
 
-void TFrmQMPatient_VAA2::RunStatus(StayAction action) {
-    RunStatement(kStatusStatement, {{"VAA01", Variant(CurrentInteger(kbm_InHosInfo, "VAA01"))},
-                                    {"VAE01", Variant(CurrentInteger(kbm_InHosInfo, "VAE01"))},
-                                    {"AType", Variant(static_cast<int32_t>(action))}});
+// Runs the status statement on the focused stay and tells the desk how it went, in the texts of
+// the command; a refusal of the database leaves the stay as it was.
+void TFrmQMPatient_VAA2::RunStatus(StayAction action, const char* done, const char* failed) {
+    try {
+        RunStatement(kStatusStatement, {{"VAA01", Variant(CurrentInteger(kbm_InHosInfo, "VAA01"))},
+                                        {"VAE01", Variant(CurrentInteger(kbm_InHosInfo, "VAE01"))},
+                                        {"AType", Variant(static_cast<int32_t>(action))}});
+    } catch (const Abort&) {
+        throw;
+    } catch (const std::exception&) {
+        MsgBox(failed, "提示", ui::mb::IconError);
+        return;
+    }
+    MsgBox(done, "提示", ui::mb::IconInformation);
 }
 
 void TFrmQMPatient_VAA2::Accept(StayAction action) {
     if (!HasRecords(kbm_InHosInfo)) return;
     pending_page_ = kPageRegistered;
     page_switch_pending_ = true;
-    try {
-        RunStatus(action);
-        MsgBox("接受病人成功！", "提示", ui::mb::IconInformation);
-    } catch (const Abort&) {
-        throw;
-    } catch (const std::exception&) {
-        MsgBox("发生异常, 保存失败!", "提示", ui::mb::IconError);
-    }
+    RunStatus(action, "接受病人成功！", "发生异常, 保存失败!");
     Reload();
 }
 
@@ -290,26 +293,12 @@ void TFrmQMPatient_VAA2::Convert(StayAction action) {
     if (MsgBox("确定将病人" + CurrentText(kbm_InHosInfo, "VAA05") + "转为住院病人吗？", "提示",
                ui::mb::YesNo | ui::mb::IconQuestion) != ui::mr::Yes)
         return;
-    try {
-        RunStatus(action);
-        MsgBox("操作成功.", "提示", ui::mb::IconInformation);
-    } catch (const Abort&) {
-        throw;
-    } catch (const std::exception&) {
-        MsgBox("发生异常，操作失败！", "提示", ui::mb::IconError);
-    }
+    RunStatus(action, "操作成功.", "发生异常，操作失败！");
 }
 
 void TFrmQMPatient_VAA2::ConvertBack(StayAction action) {
     if (!HasRecords(kbm_InHosInfo)) return;
-    try {
-        RunStatus(action);
-        MsgBox("操作成功！", "提示", ui::mb::IconInformation);
-    } catch (const Abort&) {
-        throw;
-    } catch (const std::exception&) {
-        MsgBox("发生异常，操作失败！", "提示", ui::mb::IconError);
-    }
+    RunStatus(action, "操作成功！", "发生异常，操作失败！");
 }
 
 void TFrmQMPatient_VAA2::SetLeft(int32_t status) {

@@ -10,6 +10,7 @@
 #include "data/TCoreDM.h"
 #include "frame/QMUserInfo.h"
 #include "platform/db/query.h"
+#include "platform/text/sql_text.h"
 #include "platform/text/strings.h"
 
 namespace qm {

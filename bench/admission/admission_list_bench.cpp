@@ -4,18 +4,13 @@
 // SQLite loop that steps the same statement and copies every value into plain vectors.
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
+#include "bench/common/list_load.h"
 #include "bench/common/ratio.h"
-#include "bench/common/raw_sqlite_rows.h"
 #include "host/db/database.h"
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
-#include "platform/db/table_loader.h"
 #include "platform/memtable/data_source.h"
 #include "platform/memtable/memtable.h"
 #include "platform/toolkit/choice_properties.h"
@@ -65,11 +60,7 @@ const char* const kFill[] = {
 };
 
 struct Database {
-    ~Database() {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-    std::string path;
+    qm::bench::BenchDatabaseFile file{"qm_bench_admission_list"};
     std::string list_sql;  // the script with the page's WHERE
     std::string ward_sql;
     std::string payment_sql;
@@ -78,11 +69,7 @@ struct Database {
 const Database& Data() {
     static const Database data = [] {
         Database d;
-        d.path = (std::filesystem::temp_directory_path() /
-                  ("qm_bench_admission_list_" + std::to_string(getpid()) + ".db"))
-                     .string();
-        std::filesystem::remove(d.path);
-        std::unique_ptr<qm::Connection> db = qm::host::OpenHostDatabase(d.path);
+        std::unique_ptr<qm::Connection> db = qm::host::OpenHostDatabase(d.file.path);
         db->BeginTrans();
         for (const char* sql : kFill) db->Execute(sql);
         db->CommitTrans();
@@ -94,21 +81,15 @@ const Database& Data() {
     return data;
 }
 
-void Load(qm::Connection& db, const std::string& sql, qm::MemTable& table) {
-    qm::Query q(&db, false);
-    q.SetSQL(sql);
-    qm::LoadQueryIntoTable(q, table, qm::LoadMode::Recreate);
-}
-
 void BM_AdmissionListLoad(benchmark::State& state) {
     const Database& data = Data();
-    qm::Connection db("Database=" + data.path);
+    qm::Connection db("Database=" + data.file.path);
     db.Open();
     qm::MemTable stays("kbm_InHosInfo"), wards("kbm_Ward"), payments("kbm_PatStyle");
     qm::DataSource stay_source("ds_InHosInfo"), ward_source("ds_Ward"),
         payment_source("ds_PatStyle");
-    Load(db, data.ward_sql, wards);
-    Load(db, data.payment_sql, payments);
+    qm::bench::LoadIntoTable(db, data.ward_sql, wards);
+    qm::bench::LoadIntoTable(db, data.payment_sql, payments);
     ward_source.SetDataSet(&wards);
     payment_source.SetDataSet(&payments);
     stay_source.SetDataSet(&stays);
@@ -143,7 +124,7 @@ void BM_AdmissionListLoad(benchmark::State& state) {
         view.AddFooterSummary(view.ColumnByField("VAE04"), qm::ui::SummaryKind::Count, "共有:0条");
 
     for (auto _ : state) {
-        Load(db, data.list_sql, stays);
+        qm::bench::LoadIntoTable(db, data.list_sql, stays);
         std::string footer = view.SummaryText(count);
         auto page = view.DescribeRows(0, kPage);
         if (stays.RecordCount() != kStays || page.empty()) state.SkipWithError("wrong rows");
@@ -153,17 +134,7 @@ void BM_AdmissionListLoad(benchmark::State& state) {
 }
 
 void BM_RawSqlite(benchmark::State& state) {
-    const Database& data = Data();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(data.path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, data.list_sql.c_str(), -1, &stmt, nullptr);
-        const size_t rows = qm::bench::ReadRowsRaw(stmt);
-        sqlite3_finalize(stmt);
-        if (rows != static_cast<size_t>(kStays)) state.SkipWithError("wrong rows");
-    }
-    sqlite3_close(db);
+    qm::bench::RunRawSqlite(state, Data().file.path, Data().list_sql, kStays);
 }
 
 BENCHMARK(BM_AdmissionListLoad)->Unit(benchmark::kMillisecond);

@@ -5,19 +5,14 @@
 // same statement text and copies every value into plain vectors.
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/common/list_load.h"
 #include "bench/common/ratio.h"
-#include "bench/common/raw_sqlite_rows.h"
 #include "host/db/database.h"
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
-#include "platform/db/table_loader.h"
 #include "platform/memtable/data_source.h"
 #include "platform/memtable/memtable.h"
 #include "platform/text/format.h"
@@ -80,11 +75,7 @@ const char* const kColumns[] = {"VAA01", "VAE44", "VAA04", "VAA03", "VAA05", "AB
                                 "BDX02", "VAA47", "VAA75", "VAE26", "VAA64", "VAC46",  "VAE83"};
 
 struct Database {
-    ~Database() {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-    std::string path;
+    qm::bench::BenchDatabaseFile file{"qm_bench_patient_list"};
     std::string list_sql;  // the tab's script with the condition
     std::string sex_sql;
 };
@@ -92,11 +83,7 @@ struct Database {
 const Database& Data() {
     static const Database data = [] {
         Database d;
-        d.path = (std::filesystem::temp_directory_path() /
-                  ("qm_bench_patient_list_" + std::to_string(getpid()) + ".db"))
-                     .string();
-        std::filesystem::remove(d.path);
-        std::unique_ptr<qm::Connection> db = qm::host::OpenHostDatabase(d.path);
+        std::unique_ptr<qm::Connection> db = qm::host::OpenHostDatabase(d.file.path);
         db->BeginTrans();
         for (const char* sql : kFill) db->Execute(sql);
         db->CommitTrans();
@@ -108,19 +95,13 @@ const Database& Data() {
     return data;
 }
 
-void Load(qm::Connection& db, const std::string& sql, qm::MemTable& table) {
-    qm::Query q(&db, false);
-    q.SetSQL(sql);
-    qm::LoadQueryIntoTable(q, table, qm::LoadMode::Recreate);
-}
-
 void BM_PatientListLoad(benchmark::State& state) {
     const Database& data = Data();
-    qm::Connection db("Database=" + data.path);
+    qm::Connection db("Database=" + data.file.path);
     db.Open();
     qm::MemTable patients("kbm_Patient"), sexes("kbm_Sex");
     qm::DataSource patient_source("ds_Patient"), sex_source("ds_Sex");
-    Load(db, data.sex_sql, sexes);
+    qm::bench::LoadIntoTable(db, data.sex_sql, sexes);
     sex_source.SetDataSet(&sexes);
     patient_source.SetDataSet(&patients);
 
@@ -137,7 +118,7 @@ void BM_PatientListLoad(benchmark::State& state) {
         view.AddFooterSummary(view.ColumnByField("VAA04"), qm::ui::SummaryKind::Count, "0位");
 
     for (auto _ : state) {
-        Load(db, data.list_sql, patients);
+        qm::bench::LoadIntoTable(db, data.list_sql, patients);
         std::string footer = view.SummaryText(count);
         auto page = view.DescribeRows(0, kPage);
         if (patients.RecordCount() != kPatients || page.empty()) state.SkipWithError("wrong rows");
@@ -146,20 +127,8 @@ void BM_PatientListLoad(benchmark::State& state) {
     }
 }
 
-// Steps the same statement and copies every value as cheaply as a copy can be: numbers into
-// vectors, texts appended to one buffer per column with their end offsets.
 void BM_RawSqlite(benchmark::State& state) {
-    const Database& data = Data();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(data.path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, data.list_sql.c_str(), -1, &stmt, nullptr);
-        const size_t rows = qm::bench::ReadRowsRaw(stmt);
-        sqlite3_finalize(stmt);
-        if (rows != static_cast<size_t>(kPatients)) state.SkipWithError("wrong rows");
-    }
-    sqlite3_close(db);
+    qm::bench::RunRawSqlite(state, Data().file.path, Data().list_sql, kPatients);
 }
 
 BENCHMARK(BM_PatientListLoad)->Unit(benchmark::kMillisecond);

@@ -19,11 +19,6 @@ constexpr int kInpatient = 0;
 constexpr int kOutpatientObservation = 1;
 constexpr int kInpatientObservation = 2;
 
-int64_t IdOf(const ProcCall& call, const char* name) {
-    const Variant& v = call.Arg(name);
-    return v.IsNull() ? 0 : v.AsInt64();
-}
-
 struct ListedStay {
     int64_t patient = 0;
     int status = 0;
@@ -82,9 +77,9 @@ const char* KindName(int kind) {
 
 void ChangeKindOrAccept(ProcCall& call) {
     Connection& db = call.Db();
-    const int64_t stay = IdOf(call, "VAE01");
-    const int64_t type = IdOf(call, "AType");
-    const ListedStay s = ReadListedStay(db, stay, IdOf(call, "VAA01"));
+    const int64_t stay = call.IntegerArg("VAE01");
+    const int64_t type = call.IntegerArg("AType");
+    const ListedStay s = ReadListedStay(db, stay, call.IntegerArg("VAA01"));
     if (type >= 1 && type <= 3) {
         if (s.status != kBooked) Refuse("病人[" + s.name + "]不是预约登记，不能接受");
         const int kind = static_cast<int>(type) - 1;  // 1 inpatient, 2 and 3 the observations
@@ -121,8 +116,8 @@ void ChangeKindOrAccept(ProcCall& call) {
 
 void LeaveOrReturn(ProcCall& call) {
     Connection& db = call.Db();
-    const int64_t stay = IdOf(call, "VAE01");
-    const int64_t status = IdOf(call, "Status");
+    const int64_t stay = call.IntegerArg("VAE01");
+    const int64_t status = call.IntegerArg("Status");
     const ListedStay s = ReadListedStay(db, stay);
     if (status == kLeft && s.status != kDischarged)
         Refuse("病人[" + s.name + "]还没有出院，不能办理离院");
@@ -137,8 +132,8 @@ void LeaveOrReturn(ProcCall& call) {
 
 void CancelStay(ProcCall& call) {
     Connection& db = call.Db();
-    const int64_t stay = IdOf(call, "VAE01");
-    const ListedStay s = ReadListedStay(db, stay, IdOf(call, "VAA01"));
+    const int64_t stay = call.IntegerArg("VAE01");
+    const ListedStay s = ReadListedStay(db, stay, call.IntegerArg("VAA01"));
     if (s.status != kBooked && s.status != kRegistered)
         Refuse("病人[" + s.name + "]已经入科或出院，不能取消入院");
     if (s.has_bed) Refuse("此病人已经办理入科手续，不能再取消入院！");
@@ -151,14 +146,14 @@ void CancelStay(ProcCall& call) {
 
 void MarkOverdue(ProcCall& call) {
     Connection& db = call.Db();
-    const int64_t stay = IdOf(call, "VAE01");
+    const int64_t stay = call.IntegerArg("VAE01");
     ReadListedStay(db, stay);
     Journal(db, stay, "overdue", Variant(), call.Arg("Memo"), call.Arg("EmpId"),
             call.Arg("EmpName"));
 }
 
 void SetInpatientSerial(ProcCall& call) {
-    const int64_t value = IdOf(call, "Value");
+    const int64_t value = call.IntegerArg("Value");
     if (value < 1) Refuse("住院号初始值[" + std::to_string(value) + "]必须大于0");
     SetSequenceValue(call.Db(), "VAA1", "VAA04", value - 1);
 }

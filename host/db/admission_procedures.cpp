@@ -17,14 +17,9 @@ constexpr int kReservationAdmitted = 1;
 constexpr int kCentreRegistered = 1;
 constexpr int kGivenUpForSelfPay = 3;
 
-int64_t RequiredId(const ProcCall& call, const char* name) {
-    const Variant& v = call.Arg(name);
-    return v.IsNull() ? 0 : v.AsInt64();
-}
-
 void StoreIdentityCard(ProcCall& call) {
     Connection& db = call.Db();
-    const int64_t patient = RequiredId(call, "VAA01");
+    const int64_t patient = call.IntegerArg("VAA01");
     if (db.Select("SELECT VAA01 FROM VAA1 WHERE VAA01 = :P", {{"P", Variant(patient)}})
             .rows.empty())
         Refuse("病人ID[" + std::to_string(patient) + "]不存在，可能已被合并或删除");
@@ -42,8 +37,8 @@ void StoreIdentityCard(ProcCall& call) {
 
 void AfterRegistration(ProcCall& call) {
     Connection& db = call.Db();
-    const int64_t stay = RequiredId(call, "VAE01");
-    const int64_t status = RequiredId(call, "Status");
+    const int64_t stay = call.IntegerArg("VAE01");
+    const int64_t status = call.IntegerArg("Status");
     if (status != kNoticeRegistered && status != kNoticeCancelled)
         Refuse("入院登记通知的状态[" + std::to_string(status) + "]无效(0 登记, 1 取消)");
     ResultSet r =
@@ -72,7 +67,7 @@ void AfterRegistration(ProcCall& call) {
 
 void InsuranceSelfPay(ProcCall& call) {
     Connection& db = call.Db();
-    const int64_t registration = RequiredId(call, "IAR01");
+    const int64_t registration = call.IntegerArg("IAR01");
     ResultSet r = db.Select(
         "SELECT r.IAR32, r.ACF01, r.VAA07, a.VAA05, a.VAA04 FROM IAR1 r LEFT JOIN VAA1 a ON "
         "a.VAA01 = r.VAA01 WHERE r.IAR01 = :R",

@@ -78,11 +78,6 @@ std::optional<StoredStay> LoadStay(Connection& db, int64_t id) {
                       row[3].IsNull() ? 0 : row[3].AsInt64()};
 }
 
-int64_t IntegerArgument(const ProcCall& call, const char* name) {
-    const Variant& v = call.Arg(name);
-    return v.IsNull() ? 0 : v.AsInt64();
-}
-
 int64_t IdField(const RecordField& field) {
     ColumnInfo id;
     id.name = field.name;
@@ -178,7 +173,7 @@ void StoreAdmission(ProcCall& call) {
         const std::string id = std::to_string(record.stay_id);
         if (!stored) Refuse("入院记录[" + id + "]不存在，可能已被合并或删除");
         if (stored->status == kStayCancelled) Refuse("入院记录[" + id + "]已取消");
-    } else if (int64_t booking = IntegerArgument(call, "DiagId"); booking > 0) {
+    } else if (int64_t booking = call.IntegerArg("DiagId"); booking > 0) {
         std::optional<StoredStay> s = LoadStay(db, booking);
         if (s && s->status == kStayBooked &&
             (record.patient_id <= 0 || s->patient == record.patient_id)) {
@@ -227,7 +222,7 @@ void StoreAdmission(ProcCall& call) {
     } else if (!current_number.empty()) {
         number = current_number;
     } else {
-        const int64_t length = IntegerArgument(call, "WardNoLen");
+        const int64_t length = call.IntegerArg("WardNoLen");
         number = NewInpatientNumber(db, static_cast<int>(std::clamp<int64_t>(length, 1, 1000)),
                                     std::string(Trim(call.Arg("WarNoPre").AsText())));
     }

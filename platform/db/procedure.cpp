@@ -50,6 +50,11 @@ int ProcCall::IndexOf(std::string_view name) const {
 
 const Variant& ProcCall::Arg(std::string_view name) const { return values_[IndexOf(name)]; }
 
+int64_t ProcCall::IntegerArg(std::string_view name) const {
+    const Variant& v = Arg(name);
+    return v.IsNull() ? 0 : v.AsInt64();
+}
+
 void ProcCall::SetOutput(std::string_view name, const Variant& value) {
     int i = IndexOf(name);
     const ProcParam& p = params_[i];

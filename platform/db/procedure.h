@@ -45,6 +45,8 @@ public:
     Connection& Db() const { return connection_; }
     // Argument by parameter name (any case, with or without "@"); Error when there is none.
     const Variant& Arg(std::string_view name) const;
+    // An integer argument (an id, a code), 0 when it is null.
+    int64_t IntegerArg(std::string_view name) const;
     // Sets an output parameter, converted to its type; Error for an input parameter.
     void SetOutput(std::string_view name, const Variant& value);
     void SetReturnValue(int32_t value) { return_value_ = value; }
