@@ -46,7 +46,20 @@ void RunStatement(const char* statement, const NamedValues& values) {
     dm.ExecuteQuery(*query, false, 0, "", true, true);
 }
 
-std::string MessageOf(const std::exception& e) { return e.what(); }
+// Runs a statement of the list; when the database refuses it, shows why (after `prefix`, title
+// "提示", error icon) and answers false.
+bool RunOrShowRefusal(const char* statement, const NamedValues& values,
+                      const std::string& prefix = {}) {
+    try {
+        RunStatement(statement, values);
+        return true;
+    } catch (const Abort&) {
+        throw;
+    } catch (const std::exception& e) {
+        MsgBox(prefix + e.what(), "提示", ui::mb::IconError);
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -303,17 +316,12 @@ void TFrmQMPatient_VAA2::ConvertBack(StayAction action) {
 
 void TFrmQMPatient_VAA2::SetLeft(int32_t status) {
     if (!HasRecords(kbm_InHosInfo)) return;
-    try {
-        RunStatement(kLeaveStatement, {{"VAE01", Variant(CurrentInteger(kbm_InHosInfo, "VAE01"))},
-                                       {"Status", Variant(status)},
-                                       {"EmpId", Variant(QMUserInfo::Empid())},
-                                       {"EmpName", Variant(QMUserInfo::EmpName())}});
-    } catch (const Abort&) {
-        throw;
-    } catch (const std::exception& e) {
-        MsgBox(MessageOf(e), "提示", ui::mb::IconError);
+    if (!RunOrShowRefusal(kLeaveStatement,
+                          {{"VAE01", Variant(CurrentInteger(kbm_InHosInfo, "VAE01"))},
+                           {"Status", Variant(status)},
+                           {"EmpId", Variant(QMUserInfo::Empid())},
+                           {"EmpName", Variant(QMUserInfo::EmpName())}}))
         return;
-    }
     kbm_InHosInfo.Edit();
     kbm_InHosInfo.FieldByName("VAE44").SetValue(Variant(status));
     kbm_InHosInfo.Post();
@@ -361,17 +369,13 @@ void TFrmQMPatient_VAA2::CancelAdmission() {
     if (InsuranceEnabled() && AdmissionLinks().CancelCentreRegistration &&
         !AdmissionLinks().CancelCentreRegistration(kbm_InHosInfo))
         return;
-    try {
-        RunStatement(kCancelStatement, {{"VAA01", Variant(patient)},
-                                        {"VAE01", Variant(stay)},
-                                        {"EmpID", Variant(QMUserInfo::Empid())}});
-        kbm_InHosInfo.Delete();
-    } catch (const Abort&) {
-        throw;
-    } catch (const std::exception& e) {
-        MsgBox("保存失败." + MessageOf(e), "提示", ui::mb::IconError);
+    if (!RunOrShowRefusal(kCancelStatement,
+                          {{"VAA01", Variant(patient)},
+                           {"VAE01", Variant(stay)},
+                           {"EmpID", Variant(QMUserInfo::Empid())}},
+                          "保存失败."))
         return;
-    }
+    kbm_InHosInfo.Delete();
     RunStatement(kAfterRegistrationStatement, {{"VAE01", Variant(stay)}, {"Status", Variant(1)}});
 }
 
@@ -384,17 +388,12 @@ void TFrmQMPatient_VAA2::MarkOverdue() {
         return;
     std::string memo;
     if (!QmApplication().InputQuery("备注", "请输入备注信息", false, memo)) memo.clear();
-    try {
-        RunStatement(kOverdueStatement, {{"VAE01", Variant(CurrentInteger(kbm_InHosInfo, "VAE01"))},
-                                         {"Memo", Variant(memo)},
-                                         {"EmpId", Variant(QMUserInfo::Empid())},
-                                         {"EmpName", Variant(QMUserInfo::EmpName())}});
-    } catch (const Abort&) {
-        throw;
-    } catch (const std::exception& e) {
-        MsgBox(MessageOf(e), "提示", ui::mb::IconError);
+    if (!RunOrShowRefusal(kOverdueStatement,
+                          {{"VAE01", Variant(CurrentInteger(kbm_InHosInfo, "VAE01"))},
+                           {"Memo", Variant(memo)},
+                           {"EmpId", Variant(QMUserInfo::Empid())},
+                           {"EmpName", Variant(QMUserInfo::EmpName())}}))
         return;
-    }
     MsgBox("操作成功.", "提示", ui::mb::IconInformation);
 }
 
@@ -448,7 +447,7 @@ void TFrmQMPatient_VAA2::InitialiseInpatientNumber() {
     } catch (const Abort&) {
         throw;
     } catch (const std::exception& e) {
-        MsgBox("操作失败。" + MessageOf(e), "提示", ui::mb::IconError);
+        MsgBox("操作失败。" + std::string(e.what()), "提示", ui::mb::IconError);
         return;
     }
     MsgBox("设置成功！", "提示", ui::mb::IconInformation);
