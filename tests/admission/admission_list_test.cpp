@@ -1,0 +1,83 @@
+// The admission list against the embedded database: rights to the program and to its
+// commands, the colours of the stays by status, and the commands whose windows belong to
+// subsystems not built yet.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "admission/TFrmQMPatient_VAA2.h"
+#include "admission/admission_links.h"
+#include "host/services/privilege_service.h"
+#include "tests/patient/patient_fixture.h"
+
+namespace qm::testing {
+namespace {
+
+using List = TFrmQMPatient_VAA2;
+
+List& OpenList(PatientHost& host) {
+    EXPECT_EQ(host.Execute(301), 1) << host.LastError();
+    List& w = static_cast<List&>(host.OpenForm("TFrmQMPatient_VAA2"));
+    host.ui.Click(*w.btn_Refresh);
+    return w;
+}
+
+// The row of the view that shows the stay.
+int RowOfStay(List& w, int32_t stay) {
+    const std::vector<std::string> stays = ColumnTexts(*w.tv_InHos, "VAE01");
+    for (size_t i = 0; i < stays.size(); ++i)
+        if (stays[i] == std::to_string(stay)) return static_cast<int>(i);
+    ADD_FAILURE() << "stay " << stay << " is not listed";
+    return 0;
+}
+
+TEST(AdmissionList, RightsKeepTheListClosedOrItsCommandsHidden) {
+    const int32_t nurse = 7;
+    {
+        PatientHost host(nurse);
+        EXPECT_EQ(host.Execute(301), 3);
+        EXPECT_EQ(host.LastError(), "[护士甲]:没有权限操作[病人入院管理].");
+    }
+    PatientHost host(nurse);
+    // The host runs command 301 as the admission module's program.
+    const int32_t program = 104004;
+    host::GrantProgram(*host.ctx, nurse, "Qm.Patient", program);
+    host::DefineRight(*host.ctx, "Qm.Patient", program, "Act_Cancel");
+    List& w = OpenList(host);
+    EXPECT_FALSE(w.Act_Cancel->Visible());
+    EXPECT_TRUE(w.Act_Leave->Visible()) << "a right the program does not define restricts nothing";
+    host.ui.FocusRow(*w.tv_InHos, 0);
+    w.ActionList1->FindAction("Act_Cancel")->Execute();
+    EXPECT_TRUE(host.ui.Messages().empty()) << "a hidden command never runs";
+}
+
+TEST(AdmissionList, StaysInTheWardAreBlueAndDischargedOnesRed) {
+    PatientHost host;
+    host.Exec("UPDATE VAE1 SET VAE44 = 4 WHERE VAE01 = 800001");
+    List& w = OpenList(host);
+    auto style = [&](int32_t stay) {
+        const int record = w.tv_InHos->Row(RowOfStay(w, stay)).record;
+        return w.tv_InHos->ContentStyle(record, nullptr);
+    };
+    EXPECT_EQ(style(800002), w.st_Status2);  // in the ward
+    EXPECT_EQ(style(800001), w.st_Status4);  // discharged
+    EXPECT_EQ(style(800003), nullptr);       // left hospital
+    EXPECT_EQ(w.st_Status2->TextColor(), ui::colors::Blue);
+    EXPECT_EQ(w.st_Status4->TextColor(), ui::colors::Red);
+}
+
+TEST(AdmissionList, DepositAndAlarmValueSayTheirWindowsAreMissing) {
+    PatientHost host;
+    List& w = OpenList(host);
+    host.ui.FocusRow(*w.tv_InHos, RowOfStay(w, 800002));
+    ASSERT_FALSE(AdmissionLinks().OpenDepositBill);
+    ASSERT_FALSE(AdmissionLinks().OpenAlarmValue);
+    host.ui.ExpectMessage(MissingWindowText("命令(30401)"));
+    host.ui.Click(*w.Act_Deposit);
+    host.ui.ExpectMessage(MissingWindowText("命令(30502)"));
+    host.ui.Click(*w.Act_AlarmValue);
+}
+
+}  // namespace
+}  // namespace qm::testing
