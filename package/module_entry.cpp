@@ -11,6 +11,7 @@
 #include "data/msg_box.h"
 #include "frame/TGridTranslation.h"
 #include "package/placeholder_forms.h"
+#include "patient/Tfrm_QMPatient_PatQuery.h"
 #include "patient/patient_windows.h"
 #include "patient/window_links.h"
 #include "platform/toolkit/application.h"
@@ -46,6 +47,7 @@ void StartModule(TQmApplication& app) {
     app.RegisterLifecycleHandler(InvoiceLifecycle);
     // Windows that open windows of other subsystems.
     PatientLinks().OpenAdmission = OpenAdmissionForPatient;
+    AdmissionLinks().OpenListConditions = EditAdmissionConditions;
 }
 
 void StopModule() {

@@ -1,6 +1,7 @@
 #include "patient/patient_windows.h"
 
 #include "patient/TFrmQMPatient_VAA1.h"
+#include "patient/Tfrm_QMPatient_PatQuery.h"
 #include "patient/TfrmQMPatient_VAA1_New.h"
 #include "ui/form_class.h"
 
@@ -9,6 +10,7 @@ namespace qm {
 void RegisterPatientWindows() {
     RegisterFormClass(FormClassOf<TFrmQMPatient_VAA1>("TFrmQMPatient_VAA1"));
     RegisterFormClass(FormClassOf<TfrmQMPatient_VAA1_New>("TfrmQMPatient_VAA1_New"));
+    RegisterFormClass(FormClassOf<Tfrm_QMPatient_PatQuery>("Tfrm_QMPatient_PatQuery"));
 }
 
 }  // namespace qm
