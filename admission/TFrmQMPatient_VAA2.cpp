@@ -302,7 +302,6 @@ void TFrmQMPatient_VAA2::PageChanging() {
         UpdateCommands();
         return;
     }
-    Act_AcceptInpatient->SetEnabled(CurrentInteger(kbm_InHosInfo, "VAE44") == 0);
     ShowCount();
 }
 

@@ -26,15 +26,8 @@ constexpr int32_t kFrontSheetDefault = 1;  // 自动打印
 
 constexpr const char* kCheckTitle = "提示";
 
-int32_t IntegerOr(std::string_view text, int32_t fallback) {
-    int64_t n = 0;
-    return TryParseInteger(Trim(text), n) && n >= INT32_MIN && n <= INT32_MAX
-               ? static_cast<int32_t>(n)
-               : fallback;
-}
-
 // A number length as the prefix checks count it: 1 when the text is no number.
-int32_t LengthOf(const ui::SpinEdit& editor) { return IntegerOr(editor.Text(), 1); }
+int32_t LengthOf(const ui::SpinEdit& editor) { return IntegerOfText(editor.Text(), 1); }
 
 // What a choice editor stores: its value as text, empty when it has none.
 std::string StoredText(const ui::Editor& editor) {
@@ -215,7 +208,7 @@ std::optional<std::string> Tfrm_SetParameters::LoadRow(int32_t program_no, int32
 int32_t Tfrm_SetParameters::ReadInteger(int32_t param_no) {
     std::string value;
     QmApplication().ReadParameter(kPatientProduct, ProgramNo(), param_no, 1, value);
-    return IntegerOr(value, 0);
+    return IntegerOfText(value, 0);
 }
 
 void Tfrm_SetParameters::LoadSettings() {
@@ -229,7 +222,7 @@ void Tfrm_SetParameters::LoadSettings() {
         if (std::optional<std::string> text = stored(param_no)) editor.SetEditValue(Variant(*text));
     };
     auto load_integer = [&](int32_t param_no, ui::Editor& editor, int32_t fallback) {
-        editor.SetEditValue(Variant(IntegerOr(stored(param_no).value_or(""), fallback)));
+        editor.SetEditValue(Variant(IntegerOfText(stored(param_no).value_or(""), fallback)));
     };
 
     chk_CardFee->SetEditValue(Variant(stored(102) == "True" ? "True" : "False"));
@@ -308,7 +301,7 @@ void Tfrm_SetParameters::CheckNumberLength() {
     const std::string outpatient_length =
         LoadRow(kOutpatientProgram, kOutpatientNumberLength).value_or("");
     const std::string length = se_NumberLength->Text();
-    if (IntegerOr(length, 0) > kMaxNumberLength) {
+    if (IntegerOfText(length, 0) > kMaxNumberLength) {
         FocusOnPage(*se_NumberLength);
         throw Error("住院号长度不能超过20位.");
     }

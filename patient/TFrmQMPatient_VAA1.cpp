@@ -11,6 +11,7 @@
 #include "frame/TQmApplication.h"
 #include "patient/TfrmQMPatient_VAA1_New.h"
 #include "patient/window_links.h"
+#include "platform/memtable/current_record.h"
 #include "platform/text/error.h"
 #include "platform/text/format.h"
 #include "platform/toolkit/choice_properties.h"
@@ -36,16 +37,6 @@ constexpr int kImageLeafNode = 16;
 
 bool FiltersByWard(int tab) {
     return tab == kTabInHospital || tab == kTabDischarged || tab == kTabObservation;
-}
-
-int32_t IntegerOf(const MemTable& table, const char* field) {
-    Field* f = table.FindField(field);
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-std::string TextOf(const MemTable& table, const char* field) {
-    Field* f = table.FindField(field);
-    return f ? f->AsString() : std::string();
 }
 
 }  // namespace
@@ -374,13 +365,13 @@ void TFrmQMPatient_VAA1::RefreshList() {
 // ---- Rows
 
 void TFrmQMPatient_VAA1::RowChanged() {
-    current_patient_ = IntegerOf(kbm_Patient, "VAA01");
-    current_admission_ = IntegerOf(kbm_Patient, "VAE01");
-    const bool has_rows = kbm_Patient.Active() && !kbm_Patient.IsEmpty();
+    current_patient_ = CurrentInteger(kbm_Patient, "VAA01");
+    current_admission_ = CurrentInteger(kbm_Patient, "VAE01");
+    const bool has_rows = HasRecords(kbm_Patient);
     for (ui::Action* a : {Action_Edit, Action_Delete, Action_Merage, Action_Card, Action_ChangePat})
         a->SetEnabled(has_rows);
-    btn_CancelStop->SetEnabled(!TextOf(kbm_Patient, "VAA76").empty());
-    Action_Stop->SetEnabled(has_rows && IntegerOf(kbm_Patient, "VAA61") == 0);
+    btn_CancelStop->SetEnabled(!CurrentText(kbm_Patient, "VAA76").empty());
+    Action_Stop->SetEnabled(has_rows && CurrentInteger(kbm_Patient, "VAA61") == 0);
     ShowCount();
 }
 
@@ -392,7 +383,7 @@ void TFrmQMPatient_VAA1::ShowCount() {
 // ---- Ward tree and filter
 
 int32_t TFrmQMPatient_VAA1::WardOfTreeRow() const {
-    return kbm_Ward.Active() && !kbm_Ward.IsEmpty() ? IntegerOf(kbm_Ward, "BCK01") : -1;
+    return HasRecords(kbm_Ward) ? CurrentInteger(kbm_Ward, "BCK01") : -1;
 }
 
 void TFrmQMPatient_VAA1::WardClicked() {
@@ -434,7 +425,7 @@ void TFrmQMPatient_VAA1::FilterByWard() {
 
 void TFrmQMPatient_VAA1::EditPatient() {
     if (!Action_Edit->Visible() || !kbm_Patient.Active() || kbm_Patient.IsEmpty()) return;
-    current_patient_ = IntegerOf(kbm_Patient, "VAA01");
+    current_patient_ = CurrentInteger(kbm_Patient, "VAA01");
     // The ward of the tree goes to the editor for its caller's use; the list's own ward filter
     // stays as the user chose it, so that the list does not lose its rows after the edit.
     const int32_t ward = WardOfTreeRow();
@@ -455,7 +446,7 @@ void TFrmQMPatient_VAA1::EditPatient() {
 
 void TFrmQMPatient_VAA1::AdmitAgain() {
     if (!kbm_Patient.Active() || kbm_Patient.IsEmpty()) return;
-    current_patient_ = IntegerOf(kbm_Patient, "VAA01");
+    current_patient_ = CurrentInteger(kbm_Patient, "VAA01");
     TCoreDM& dm = CoreDM();
     std::unique_ptr<Query> query = dm.NewQuery(true);
     dm.RunScript(*query, kOpenStayScript, {Variant(current_patient_)}, 0);
@@ -465,7 +456,7 @@ void TFrmQMPatient_VAA1::AdmitAgain() {
 }
 
 void TFrmQMPatient_VAA1::WithdrawPatient() {
-    const std::string name = TextOf(kbm_Patient, "VAA05");
+    const std::string name = CurrentText(kbm_Patient, "VAA05");
     if (MsgBox("确实要停用病人[" + name + "]的信息吗？", "提示",
                ui::mb::YesNo | ui::mb::IconQuestion) != ui::mr::Yes)
         return;
@@ -482,7 +473,7 @@ void TFrmQMPatient_VAA1::WithdrawPatient() {
 }
 
 void TFrmQMPatient_VAA1::TakeIntoHospital() {
-    const std::string name = TextOf(kbm_Patient, "VAA05");
+    const std::string name = CurrentText(kbm_Patient, "VAA05");
     if (MsgBox("确实要将病人" + name + "转为住院病人吗？", "提示",
                ui::mb::YesNo | ui::mb::IconQuestion) != ui::mr::Yes)
         return;
@@ -504,7 +495,8 @@ void TFrmQMPatient_VAA1::OpenMerge() {
 }
 
 void TFrmQMPatient_VAA1::OpenInformation() {
-    OpenLinked(PatientLinks().OpenInformation, current_patient_, IntegerOf(kbm_Patient, "VAE19"));
+    OpenLinked(PatientLinks().OpenInformation, current_patient_,
+               CurrentInteger(kbm_Patient, "VAE19"));
 }
 
 void TFrmQMPatient_VAA1::OpenGuarantees() {

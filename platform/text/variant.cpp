@@ -275,10 +275,10 @@ bool IsInteger(std::string_view text) {
     return TryParseInteger(text, n);
 }
 
-int32_t IntegerOfText(std::string_view text) {
+int32_t IntegerOfText(std::string_view text, int32_t fallback) {
     int64_t n = 0;
     return TryParseInteger(text, n) && n >= INT32_MIN && n <= INT32_MAX ? static_cast<int32_t>(n)
-                                                                        : 0;
+                                                                        : fallback;
 }
 
 bool TryParseFloat(std::string_view text, double& out) {

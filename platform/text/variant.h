@@ -91,9 +91,9 @@ int64_t ParseInteger(std::string_view text);
 double ParseFloat(std::string_view text);
 bool TryParseInteger(std::string_view text, int64_t& out);
 bool TryParseFloat(std::string_view text, double& out);
-// A stored or typed text as an integer: whether it is one, and its value (0 when it is none
-// or beyond 32 bits).
+// A stored or typed text as an integer: whether it is one, and its value (`fallback` when it is
+// none or beyond 32 bits).
 bool IsInteger(std::string_view text);
-int32_t IntegerOfText(std::string_view text);
+int32_t IntegerOfText(std::string_view text, int32_t fallback = 0);
 
 }  // namespace qm
