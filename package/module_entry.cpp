@@ -3,6 +3,7 @@
 #include "admission/admission_links.h"
 #include "admission/admission_windows.h"
 #include "data/TCommonUtil.h"
+#include "deposit/deposit_windows.h"
 #include "data/TCoreDM.h"
 #include "data/TPrintPackage.h"
 #include "data/TQMDataPicker.h"
@@ -60,6 +61,7 @@ void StopModule() {
 void RegisterModuleWindows() {
     RegisterPatientWindows();
     RegisterAdmissionWindows();
+    RegisterDepositWindows();
 }
 
 void RegisterModuleCommands(TCasePackage& package) {

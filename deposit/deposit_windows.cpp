@@ -1,0 +1,10 @@
+#include "deposit/deposit_windows.h"
+
+namespace qm {
+
+void RegisterDepositWindows() {
+    RegisterDepositBillWindow();
+    RegisterDepositListWindows();
+}
+
+}  // namespace qm
