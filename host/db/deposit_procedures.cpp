@@ -94,6 +94,10 @@ void RecordCollection(ProcCall& call) {
     const Currency amount = DepositAmount(call.Arg("VBL13"));
     const std::string document(Trim(call.Arg("VBL02").AsText()));
     if (document.empty()) Refuse("单据号不能为空");
+    // The number is written into the statements that list its receipts: letters and digits only.
+    for (char c : document)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            Refuse("单据号[" + document + "]只能由字母和数字组成");
     const std::string method_name(Trim(call.Arg("VBL14").AsText()));
     if (method_name.empty()) Refuse("支付方式不能为空");
 

@@ -7,7 +7,8 @@
 //       account (VBO1.VBO03); the entry takes the kind of its payment method (VBL15 = AAO01).
 //       Answers the new entry's id. Refuses an amount that is not above 0, above 99999999.99
 //       or finer than a cent, an unknown stay or another patient's, an unknown payment method,
-//       and a document number (VBL02) that is empty or already used.
+//       and a document number (VBL02) that is empty, already used or more than letters and
+//       digits (the receipt list pastes it into its statement).
 //   QMPatient_PrePay_Delete(@VBL01 OUTPUT, @EmpId, @VBM03, @VBL14, @VBL15, @EmpNo, @EmpName)
 //       refunds the collection @VBL01: writes the refund entry (VBL05 1, VBL01A 0, the amount
 //       negated, a document number of today from the VBL1.VBL02 sequence, by the operator

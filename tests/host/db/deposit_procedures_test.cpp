@@ -207,6 +207,7 @@ TEST_F(DepositProceduresTest, ARefusedCollectionSaysWhyAndWritesNothing) {
         {"no method", 12, Variant(""), "支付方式不能为空"},
         {"a used document number", 0, Variant("202403081"), "单据号[202403081]已被使用"},
         {"no document number", 0, Variant(" "), "单据号不能为空"},
+        {"a quote in the document number", 0, Variant("2024'03"), "只能由字母和数字组成"},
         {"a refund written as a collection", 3, Variant(1), "VBL05=1"},
     };
     for (const Case& c : cases) {

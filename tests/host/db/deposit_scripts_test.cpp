@@ -163,5 +163,108 @@ TEST_F(DepositScriptsTest, EveryScriptTakesTheWindowsArgumentsAndAnswersItsColum
     }
 }
 
+TEST_F(DepositScriptsTest, TheListTakesTheConditionsTheWindowsAppend) {
+    const std::string today =
+        " and BCE01=7 and VBL18 between '2024-03-02 00:00:00 ' and '2024-03-02 23:59:59' and "
+        "Isnull(VAK01,0)=0 ";
+    ResultSet mine = Run(917, {}, today);
+    EXPECT_EQ(Ids(mine, "VBL01"), std::vector<int>{2});
+    EXPECT_EQ(At(mine, "VAA10"), Variant("40岁"));
+    EXPECT_EQ(At(mine, "BCK03"), Variant("心血管内科"));
+    EXPECT_EQ(At(mine, "ABJ02"), Variant("全自费"));
+    // The stay's account: deposits, charges and what is left, as money.
+    EXPECT_EQ(At(mine, "VBM04").AsCurrency(), Currency::FromInt(1500));
+    EXPECT_EQ(At(mine, "VBM05").AsCurrency(), Currency::Parse("420.5"));
+    EXPECT_EQ(At(mine, "yjye").AsCurrency(), Currency::Parse("1079.5"));
+    EXPECT_EQ(mine.columns[mine.FindColumn("yjye")].type, FieldType::Currency);
+
+    struct Case {
+        std::string conditions;
+        std::vector<int> entries;
+    } cases[] = {
+        {"", {1, 2, 3, 4}},
+        {" and VBL18 between'2024-03-02 00:00:00' and '2024-03-02 23:59:59' and "
+         "isnull(VAK01,0)=0 ",
+         {2, 3}},
+        {" and VAA04='ZY0001' and VBL05=1 ", {1, 3}},
+        {" and VAA05='李四'", {4}},
+        {" and VAA05='李''四'", {}},
+        {" and BCE01=8 and VBL05=0", {4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.conditions);
+        ResultSet r = Run(917, {}, c.conditions + " Order By VBL01");
+        EXPECT_EQ(Ids(r, "VBL01"), c.entries);
+    }
+}
+
+TEST_F(DepositScriptsTest, ReceiptBatchesCountWhenTheyHaveNumbersAndSharedOnesUnlessPrivateOnly) {
+    auto has = [&](int user, int private_only) {
+        return !Run(898, {Variant(3), Variant(user), Variant(private_only)}).rows.empty();
+    };
+    EXPECT_TRUE(has(7, 1));   // his own
+    EXPECT_TRUE(has(8, 0));   // the shared one; his invoice batch is of another kind
+    EXPECT_FALSE(has(8, 1));  // parameter 100 = 1: only a batch of his own counts
+    EXPECT_TRUE(has(9, 0));
+    EXPECT_FALSE(has(9, 1));  // his own is used up
+    EXPECT_EQ(Ids(Run(898, {Variant(3), Variant(7), Variant(0)}), "FAA01"),
+              (std::vector<int>{1, 2}));  // his own first
+    db.Execute("UPDATE FAA1 SET FAA07 = 0 WHERE BCE01 = 0");
+    EXPECT_FALSE(has(8, 0));
+
+    // The uses of one document's receipts; the document is compared as text.
+    ResultSet uses = Run(1647, {Variant("2024030101")});
+    ASSERT_EQ(uses.rows.size(), 1u);
+    EXPECT_EQ(At(uses, "FAB03"), Variant("YJ0001"));
+    EXPECT_TRUE(Run(1647, {Variant("2024030101.0")}).rows.empty());
+    EXPECT_EQ(At(Run(13395, {Variant(2)}), "FAA11"), Variant(1));
+}
+
+TEST_F(DepositScriptsTest, TheBillsPanelsListsAndLookupsAnswerTheRowsItActsOn) {
+    // The patient with his stays, the latest admission first, without the cancelled one.
+    ResultSet patient = Run(914, {}, " and a.VAA01=1 Order by a.VAE11 Desc ");
+    EXPECT_EQ(Ids(patient, "VAE01"), (std::vector<int>{10, 11}));
+    EXPECT_EQ(At(patient, "VBM04").AsCurrency(), Currency::FromInt(1500));
+    EXPECT_EQ(At(patient, "VBU14").AsCurrency(), Currency::FromInt(300));
+    EXPECT_EQ(At(patient, "VBU01"), Variant(1));  // he holds a member card
+    EXPECT_EQ(At(patient, "VBN09").AsCurrency(), Currency::FromInt(3000));
+    EXPECT_EQ(At(patient, "BCQ04B"), Variant("05"));
+    EXPECT_EQ(At(Run(914, {}, " and a.VAA01=2 Order by a.VAE11 Desc "), "VBU01"), Variant(0));
+    EXPECT_TRUE(Run(914, {}, " and a.VAA01=-10 Order by a.VAE11 Desc ").rows.empty());
+    EXPECT_EQ(At(Run(1034, {}, " and a.VAA01=3 Order by a.VAE11 Desc "), "VAE01"), Variant(33));
+
+    // The stay's entries; an empty result keeps the columns, typed for editing.
+    EXPECT_EQ(Ids(Run(906, {Variant(1), Variant(10), Variant(1)}), "VBL01"),
+              (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Ids(Run(906, {Variant(1), Variant(10), Variant(0)}), "VBL01"), std::vector<int>{2});
+    ResultSet entries = Run(906, {Variant(1), Variant(10), Variant(1)});
+    ResultSet empty = Run(906, {Variant(-1), Variant(-1), Variant(-1)});
+    EXPECT_TRUE(empty.rows.empty());
+    ASSERT_EQ(empty.columns.size(), entries.columns.size());
+    EXPECT_EQ(empty.columns[empty.FindColumn("VBL13")].type, FieldType::Currency);
+    EXPECT_EQ(empty.columns[empty.FindColumn("VBL18")].type, FieldType::DateTime);
+    EXPECT_EQ(At(Run(920, {Variant(3)}), "VAA07"), Variant(10));
+
+    // Only a live collection that is not settled can be refunded.
+    EXPECT_EQ(Ids(Run(1010, {Variant(1), Variant(10)}), "VBL01"), std::vector<int>{2});
+    EXPECT_TRUE(Run(1010, {Variant(2), Variant(20)}).rows.empty());
+    EXPECT_EQ(At(Run(11487, {Variant(1)}), "FAF01"), Variant(5));
+    EXPECT_TRUE(Run(11487, {Variant(2)}).rows.empty());  // paid in cash
+
+    // The member card's patient: his stay in hospital; the picker lists every such stay.
+    EXPECT_EQ(Ids(Run(1003, {Variant(1)}), "VAE01"), std::vector<int>{10});
+    EXPECT_TRUE(Run(1003, {Variant(3)}).rows.empty());
+    EXPECT_EQ(Ids(Run(1003, {Variant(0)}), "VAA01"), (std::vector<int>{2, 1}));
+    EXPECT_EQ(Ids(Run(1033), "VAC01"), (std::vector<int>{33, 31}));
+
+    // Payment methods for deposits: everyone's, and the member card for operator 7 alone.
+    std::vector<std::string> names;
+    for (const auto& row : Run(4203, {Variant("04"), Variant(8)}).rows)
+        names.push_back(row[0].AsText());
+    EXPECT_EQ(names, (std::vector<std::string>{"现金", "支票", "银行卡"}));
+    EXPECT_EQ(Run(4203, {Variant("04"), Variant(7)}).rows.size(), 4u);
+    EXPECT_EQ(Run(904).rows.size(), 2u);
+}
+
 }  // namespace
 }  // namespace qm::host
