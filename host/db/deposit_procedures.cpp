@@ -59,27 +59,44 @@ std::optional<PaymentMethod> FindPaymentMethod(Connection& db, const std::string
     return PaymentMethod{r.rows[0][0].AsText(), r.rows[0][1].AsText()};
 }
 
-// Adds `amount` (negative for a refund) to the deposits of the stay's account, opening the
-// account when the stay has none yet: one account per stay, under the stay's number, as the
-// admission store opens it.
-void AddToStayAccount(Connection& db, int64_t stay, int64_t patient, Currency amount) {
+// A stay with its account: the account's id and deposits are null when the stay has none.
+struct StayAccount {
+    int64_t patient = 0;
+    Variant account;
+    Currency deposits;
+};
+
+std::optional<StayAccount> ReadStayAccount(Connection& db, int64_t stay) {
     ResultSet r = db.Select(
-        "SELECT o.VBO01, o.VBO03 FROM VAE1 e JOIN VBO1 o ON o.VBO01 = e.VBO01 OR (e.VBO01 IS "
-        "NULL AND o.VAE01 = e.VAE01) WHERE e.VAE01 = :S",
+        "SELECT e.VAA01, o.VBO01, o.VBO03 FROM VAE1 e LEFT JOIN VBO1 o ON o.VBO01 = e.VBO01 "
+        "WHERE e.VAE01 = :S",
         {{"S", Variant(stay)}});
-    if (r.rows.empty()) {
-        db.Execute(
-            "INSERT INTO VBO1 (VBO01, VAA01, VAE01, VBO02, VBO03) VALUES (:S, :P, :S, getdate(), "
-            ":Amount)",
-            {{"S", Variant(stay)}, {"P", Variant(patient)}, {"Amount", Variant(amount)}});
-        db.Execute("UPDATE VAE1 SET VBO01 = :S WHERE VAE01 = :S", {{"S", Variant(stay)}});
-        return;
+    if (r.rows.empty()) return std::nullopt;
+    return StayAccount{r.rows[0][0].AsInt64(), r.rows[0][1], r.rows[0][2].AsCurrency()};
+}
+
+// Adds `amount` (negative for a refund) to the deposits of the stay's account. A stay that
+// does not name its account gets the account kept for it, or a new one: one account per stay,
+// under the stay's number, as the admission store opens it.
+void AddToStayAccount(Connection& db, int64_t stay, StayAccount s, Currency amount) {
+    if (s.account.IsNull()) {
+        ResultSet r =
+            db.Select("SELECT VBO01, VBO03 FROM VBO1 WHERE VAE01 = :S", {{"S", Variant(stay)}});
+        if (r.rows.empty()) {
+            db.Execute(
+                "INSERT INTO VBO1 (VBO01, VAA01, VAE01, VBO02, VBO03) VALUES (:S, :P, :S, "
+                "getdate(), 0)",
+                {{"S", Variant(stay)}, {"P", Variant(s.patient)}});
+            s.account = Variant(stay);
+        } else {
+            s.account = r.rows[0][0];
+            s.deposits = r.rows[0][1].AsCurrency();
+        }
+        db.Execute("UPDATE VAE1 SET VBO01 = :A WHERE VAE01 = :S",
+                   {{"A", s.account}, {"S", Variant(stay)}});
     }
-    const Currency deposits = r.rows[0][1].AsCurrency() + amount;
     db.Execute("UPDATE VBO1 SET VBO03 = :Deposits WHERE VBO01 = :A",
-               {{"Deposits", Variant(deposits)}, {"A", r.rows[0][0]}});
-    db.Execute("UPDATE VAE1 SET VBO01 = :A WHERE VAE01 = :S AND VBO01 IS NULL",
-               {{"A", r.rows[0][0]}, {"S", Variant(stay)}});
+               {{"Deposits", Variant(s.deposits + amount)}, {"A", s.account}});
 }
 
 bool DocumentNumberUsed(Connection& db, const std::string& number) {
@@ -103,9 +120,9 @@ void RecordCollection(ProcCall& call) {
 
     const int64_t patient = call.IntegerArg("VAA01");
     const int64_t stay = call.IntegerArg("VAA07");
-    ResultSet s = db.Select("SELECT VAA01 FROM VAE1 WHERE VAE01 = :S", {{"S", Variant(stay)}});
-    if (s.rows.empty()) Refuse("入院记录[" + std::to_string(stay) + "]不存在");
-    if (s.rows[0][0].AsInt64() != patient)
+    const std::optional<StayAccount> account = ReadStayAccount(db, stay);
+    if (!account) Refuse("入院记录[" + std::to_string(stay) + "]不存在");
+    if (account->patient != patient)
         Refuse("入院记录[" + std::to_string(stay) + "]不是病人[" + std::to_string(patient) +
                "]的记录");
     const std::optional<PaymentMethod> method = FindPaymentMethod(db, method_name);
@@ -145,7 +162,7 @@ void RecordCollection(ProcCall& call) {
          {"Batch", Variant(call.IntegerArg("FAA01"))},
          {"Pos", Variant(call.IntegerArg("FAF01"))},
          {"Member", Variant(call.IntegerArg("VBU01"))}});
-    AddToStayAccount(db, stay, patient, amount);
+    AddToStayAccount(db, stay, *account, amount);
     call.SetOutput("VBL01", Variant(id));
 }
 
@@ -174,6 +191,10 @@ void RefundCollection(ProcCall& call) {
         RefuseRefund("单据[" + document + "]是退款记录");
     if (entry[2].AsInteger() == kRefund) RefuseRefund("单据[" + document + "]已经退款");
     if (entry[14].AsInt64() > 0) RefuseRefund("单据[" + document + "]已经结账");
+    const int64_t stay = entry[9].AsInt64();
+    const std::optional<StayAccount> account = ReadStayAccount(db, stay);
+    if (!account)
+        RefuseRefund("单据[" + document + "]的入院记录[" + std::to_string(stay) + "]不存在");
 
     PaymentMethod method{entry[6].AsText(), entry[7].AsText()};
     const std::string method_name(Trim(call.Arg("VBL14").AsText()));
@@ -218,7 +239,7 @@ void RefundCollection(ProcCall& call) {
          {"Member", entry[13]}});
     db.Execute("UPDATE VBL1 SET VBL05 = 1, VBL01A = :Refund WHERE VBL01 = :Id AND VBL05 = 0",
                {{"Refund", Variant(refund)}, {"Id", Variant(id)}});
-    AddToStayAccount(db, entry[9].AsInt64(), entry[8].AsInt64(), -amount);
+    AddToStayAccount(db, stay, *account, -amount);
     call.SetOutput("VBL01", Variant(refund));
 }
 
