@@ -118,18 +118,26 @@ void RecordCollection(ProcCall& call) {
     const std::string method_name(Trim(call.Arg("VBL14").AsText()));
     if (method_name.empty()) Refuse("支付方式不能为空");
 
+    // What the collection is checked against, in one statement: the stay with its account, the
+    // method, whether the document number is taken, and the time.
     const int64_t patient = call.IntegerArg("VAA01");
     const int64_t stay = call.IntegerArg("VAA07");
-    const std::optional<StayAccount> account = ReadStayAccount(db, stay);
-    if (!account) Refuse("入院记录[" + std::to_string(stay) + "]不存在");
-    if (account->patient != patient)
+    ResultSet found = db.Select(
+        "SELECT e.VAA01, o.VBO01, o.VBO03, m.BBP02, m.AAO01, EXISTS (SELECT 1 FROM VBL1 WHERE "
+        "VBL02 = :D), getdate() FROM VAE1 e LEFT JOIN VBO1 o ON o.VBO01 = e.VBO01 LEFT JOIN BBP1 m "
+        "ON m.BBP02 = :M WHERE e.VAE01 = :S",
+        {{"D", Variant(document)}, {"M", Variant(method_name)}, {"S", Variant(stay)}});
+    if (found.rows.empty()) Refuse("入院记录[" + std::to_string(stay) + "]不存在");
+    const std::vector<Variant>& row = found.rows[0];
+    const StayAccount account{row[0].AsInt64(), row[1], row[2].AsCurrency()};
+    if (account.patient != patient)
         Refuse("入院记录[" + std::to_string(stay) + "]不是病人[" + std::to_string(patient) +
                "]的记录");
-    const std::optional<PaymentMethod> method = FindPaymentMethod(db, method_name);
-    if (!method) Refuse("支付方式[" + method_name + "]不存在");
-    if (DocumentNumberUsed(db, document)) Refuse("单据号[" + document + "]已被使用");
+    if (row[3].IsNull()) Refuse("支付方式[" + method_name + "]不存在");
+    const PaymentMethod method{row[3].AsText(), row[4].AsText()};
+    if (row[5].AsInteger() != 0) Refuse("单据号[" + document + "]已被使用");
 
-    const Variant now = db.Select("SELECT getdate() AS Now").rows[0][0];
+    const Variant now = row[6];
     const Variant collected = call.Arg("VBL18").IsNull() ? now : call.Arg("VBL18");
     const Variant recorded = call.Arg("VBL19").IsNull() ? now : call.Arg("VBL19");
     const int64_t id = NewKey(db, "VBL1", "VBL01");
@@ -147,8 +155,8 @@ void RecordCollection(ProcCall& call) {
          {"Account", call.Arg("VBL11")},
          {"Memo", call.Arg("VBL12")},
          {"Amount", Variant(amount)},
-         {"Method", Variant(method->name)},
-         {"MethodKind", Variant(method->kind)},
+         {"Method", Variant(method.name)},
+         {"MethodKind", Variant(method.kind)},
          {"Collected", collected},
          {"Recorded", recorded},
          {"Patient", Variant(patient)},
@@ -162,7 +170,7 @@ void RecordCollection(ProcCall& call) {
          {"Batch", Variant(call.IntegerArg("FAA01"))},
          {"Pos", Variant(call.IntegerArg("FAF01"))},
          {"Member", Variant(call.IntegerArg("VBU01"))}});
-    AddToStayAccount(db, stay, *account, amount);
+    AddToStayAccount(db, stay, account, amount);
     call.SetOutput("VBL01", Variant(id));
 }
 
