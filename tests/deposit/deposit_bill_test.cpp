@@ -180,5 +180,61 @@ TEST(DepositBill, ReceiptPrintModes) {
     EXPECT_EQ(Count(host, "VBL1"), "2");
 }
 
+// The host's command opens the bill for a stay with its own settings: the default method fixed,
+// no receipts, and refunds only by the methods its report lists.
+TEST(DepositBill, TheHostsCommandFixesTheMethodAndLimitsRefundsToItsList) {
+    PatientHost host;
+    AddPaymentMethods(host);
+    host.Exec("UPDATE Core_ReportQueries SET SQL = 'Select BBP02 From BBP1 Where BBP01 = 92' "
+              "WHERE Code = 'QM.Clinical.HSYJK.02'");
+    host.Exec("INSERT INTO VBL1 (VBL01, VBL02, VBL05, VBL01A, VBL13, VBL14, VBL15, VBL18, VBL19, "
+              "VAA01, VAA07, BCK01, BCE01, BCE02, BCE03, VAK01) VALUES (7001, 'D7001', 0, 0, 100, "
+              "'现金', '01', '2024-03-07 09:00:00', '2024-03-07 09:00:00', 900001, 800001, 21, 1, "
+              "'0001', '管理员', 0)");
+    host.ui.OnModalOnce("Tfrm_QMpatient_VALYj_Edit", [&](ui::Form& form) {
+        Bill& bill = static_cast<Bill&>(form);
+        EXPECT_EQ(bill.WorkFrom(), 1);
+        EXPECT_EQ(bill.PrintMode(), 0);
+        EXPECT_EQ(bill.lcb_PayStyle->Text(), "银行卡");
+        EXPECT_FALSE(bill.lcb_PayStyle->Enabled());
+        EXPECT_FALSE(bill.cde_BillNo->Enabled());
+        host.ui.FocusRow(*bill.tv_YjRe, 0);
+        host.ui.Click(*bill.mi_Refund);
+        host.ui.ExpectMessage("确定要作废单据号：D7001", ui::mr::Ok);
+        host.ui.ExpectMessage("保存失败.当前操作不能进行[现金]退预交款操作！");
+        host.ui.Click(*bill.btn_OK);
+        EXPECT_TRUE(bill.RefundArmed()) << "still armed, never to be collected anew";
+        host.ui.Click(*bill.btn_Cancel);
+    });
+    EXPECT_EQ(host.Execute(30401, "VAA01=900001\r\nVAA07=800001\r\nDefBBP02=银行卡\r\n"
+                                  "ForbidPayMents=1"),
+              2)
+        << host.LastError();
+    EXPECT_EQ(Count(host, "VBL1 WHERE VBL05 = 1"), "0");
+}
+
+// 查阅 shows one entry: no history, nothing to type, nothing to save.
+TEST(DepositBill, ModifyShowsTheEntryAlone) {
+    PatientHost host;
+    AddPaymentMethods(host);
+    host.Exec("INSERT INTO VBL1 (VBL01, VBL02, VBL05, VBL01A, VBL13, VBL14, VBL15, VBL18, VBL19, "
+              "VAA01, VAA07, BCK01, BCE01, BCE02, BCE03, VAK01) VALUES (7001, 'D7001', 0, 0, 100, "
+              "'现金', '01', '2024-03-07 09:00:00', '2024-03-07 09:00:00', 900001, 800001, 21, 1, "
+              "'0001', '管理员', 0)");
+    host.ui.OnModalOnce("Tfrm_QMpatient_VALYj_Edit", [&](ui::Form& form) {
+        Bill& bill = static_cast<Bill&>(form);
+        EXPECT_EQ(bill.PatientId, kZhangSan);
+        EXPECT_EQ(bill.StayId, kStay);
+        EXPECT_EQ(bill.cbe_Name->Text(), "张三");
+        EXPECT_EQ(bill.cte_JinE->Text(), "100");
+        EXPECT_FALSE(bill.gb_History->Visible());
+        EXPECT_FALSE(bill.gb_Entry->Enabled());
+        EXPECT_FALSE(bill.btn_OK->Visible());
+        EXPECT_FALSE(bill.btn_Refundment->Visible());
+        host.ui.Click(*bill.btn_Cancel);
+    });
+    OpenDepositEntry("Modify", 7001);
+}
+
 }  // namespace
 }  // namespace qm::testing
