@@ -19,11 +19,12 @@ using Bill = Tfrm_QMpatient_VALYj_Edit;
 
 constexpr int32_t kStay = 800001;  // 张三's stay
 
-void SetParameter(PatientHost& host, int32_t number, const std::string& value) {
+void SetParameter(PatientHost& host, int32_t number, const std::string& value,
+                  int32_t program = 104004) {
     host.Exec("INSERT OR REPLACE INTO Core_HostParameters (ProductID, ProgramID, ParamNo, Scope, "
-              "OwnerID, Name, Value) VALUES (100, 104004, " +
-              std::to_string(number) + ", 0, 0, 'p" + std::to_string(number) + "', '" + value +
-              "')");
+              "OwnerID, Name, Value) VALUES (100, " +
+              std::to_string(program) + ", " + std::to_string(number) + ", 0, 0, 'p" +
+              std::to_string(number) + "', '" + value + "')");
 }
 
 // Cash by default, and the bank card that the terminal takes.
@@ -35,8 +36,9 @@ void AddPaymentMethods(PatientHost& host) {
     host::DefineRight(*host.ctx, "Qm.Patient", 304, "Action_Delete");
 }
 
-// Opens the bill for 张三's stay, runs `act` on it and closes it unsaved.
-void WithBill(PatientHost& host, const std::function<void(Bill&)>& act) {
+// Opens the bill for a stay (张三's unless told), runs `act` on it and closes it unsaved.
+void WithBill(PatientHost& host, const std::function<void(Bill&)>& act,
+              int32_t patient = kZhangSan, int32_t stay = kStay) {
     if (host.Value("SELECT count(*) FROM BBQ1 WHERE BBP01 = 91") == "0") AddPaymentMethods(host);
     bool shown = false;
     host.ui.OnModalOnce("Tfrm_QMpatient_VALYj_Edit", [&](ui::Form& form) {
@@ -46,7 +48,7 @@ void WithBill(PatientHost& host, const std::function<void(Bill&)>& act) {
         host.ui.ExpectMessage("当前数据处于编辑状态，确定退出不保存吗？", ui::mr::Yes);
         host.ui.Click(*bill.btn_Cancel);
     });
-    OpenDepositForStay(kZhangSan, kStay, false);
+    OpenDepositForStay(patient, stay, false);
     EXPECT_TRUE(shown);
 }
 
@@ -234,6 +236,33 @@ TEST(DepositBill, ModifyShowsTheEntryAlone) {
         host.ui.Click(*bill.btn_Cancel);
     });
     OpenDepositEntry("Modify", 7001);
+}
+
+TEST(DepositBill, AMemberCardFindsItsStayAndPaysFromItsBalanceOrStoresNothing) {
+    PatientHost host(1, "[Reader]\nVBU_Card=VIP0002\n[Member VIP0002]\nPatientId=900002\n"
+                        "Name=李四\nBalance=500.00\n");
+    AddPaymentMethods(host);
+    host.Exec("INSERT INTO BBP1 (BBP01, BBP02, ISDEF, AAO01, BBP09) VALUES (93, '会员卡', 0, '05', 0)");
+    host.Exec("INSERT INTO BBQ1 (BBP01, BBQ02, BCE01) VALUES (93, '04', 0)");
+    host.ctx->UserValues["RateMode"] = "1";
+    SetParameter(host, 1, "0", 104006);  // 会员病人不允许交预交款: off
+    WithBill(
+        host,
+        [&](Bill& bill) {
+            ASSERT_TRUE(bill.btn_MemberCard->Visible());
+            host.ui.Click(*bill.btn_MemberCard);
+            EXPECT_EQ(bill.cbe_Name->Text(), "李四");
+            EXPECT_EQ(bill.StayId, 800002);
+            Collect(host, bill, "200", "会员卡");
+            host.ui.ExpectMessage("操作成功.");
+            host.ui.Click(*bill.btn_OK);
+            // More than the card holds: the charge fails and nothing is recorded.
+            Collect(host, bill, "600", "会员卡");
+            host.ui.Click(*bill.btn_OK);
+        },
+        kWangWu, 800003);
+    EXPECT_EQ(host.Value("SELECT group_concat(VBL13 || VBL14) FROM VBL1 WHERE VAA07 = 800002"),
+              "200会员卡");
 }
 
 }  // namespace
