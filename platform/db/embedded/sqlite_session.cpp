@@ -13,6 +13,14 @@
 namespace qm::embedded {
 namespace {
 
+// Whether a statement creates, alters or drops a schema object.
+bool ChangesSchema(std::string_view sql) {
+    sql = Trim(sql);
+    for (std::string_view word : {"CREATE", "ALTER", "DROP"})
+        if (sql.size() > word.size() && SameText(sql.substr(0, word.size()), word)) return true;
+    return false;
+}
+
 constexpr size_t kStatementCacheSize = 128;
 constexpr size_t kParseCacheSize = 256;
 
@@ -75,37 +83,24 @@ private:
     sqlite3_stmt* stmt_;
 };
 
-// Columns of a statement after its first step: declared types where the column comes from a
-// table, otherwise the type of the first row's value.
-std::vector<ColumnInfo> Columns(sqlite3* db, sqlite3_stmt* stmt, bool has_row) {
-    int n = sqlite3_column_count(stmt);
-    std::vector<ColumnInfo> cols(n);
+}  // namespace
+
+// What a prepared statement tells of its columns before any row: names, declared types and the
+// table columns they come from. It holds for every run of the statement, so the statement
+// cache keeps it beside the statement.
+std::shared_ptr<const StatementColumns> DescribeColumns(sqlite3* db, sqlite3_stmt* stmt) {
+    auto described = std::make_shared<StatementColumns>();
+    const int n = sqlite3_column_count(stmt);
+    described->reserve(n);
     for (int i = 0; i < n; ++i) {
-        ColumnInfo& c = cols[i];
+        StatementColumn column;
+        ColumnInfo& c = column.info;
         c.name = sqlite3_column_name(stmt, i);
         const char* decl = sqlite3_column_decltype(stmt, i);
-        bool typed = decl && FieldTypeOfDeclaration(decl, c.type, c.size);
-        if (!typed) {
+        column.declared = decl && FieldTypeOfDeclaration(decl, c.type, c.size);
+        if (!column.declared) {
             c.type = FieldType::String;
             c.size = 0;
-            if (has_row) {
-                switch (sqlite3_column_type(stmt, i)) {
-                    case SQLITE_INTEGER: {
-                        int64_t v = sqlite3_column_int64(stmt, i);
-                        c.type = v >= INT32_MIN && v <= INT32_MAX ? FieldType::Integer
-                                                                  : FieldType::LargeInt;
-                        break;
-                    }
-                    case SQLITE_FLOAT:
-                        c.type = FieldType::Float;
-                        break;
-                    case SQLITE_BLOB:
-                        c.type = FieldType::Blob;
-                        break;
-                    default:
-                        break;
-                }
-            }
         }
         const char* table = sqlite3_column_table_name(stmt, i);
         const char* origin = sqlite3_column_origin_name(stmt, i);
@@ -117,6 +112,39 @@ std::vector<ColumnInfo> Columns(sqlite3* db, sqlite3_stmt* stmt, bool has_row) {
             if (sqlite3_table_column_metadata(db, dbname, table, origin, nullptr, nullptr, nullptr,
                                               &pk, nullptr) == SQLITE_OK)
                 c.key = pk != 0;
+        }
+        described->push_back(std::move(column));
+    }
+    return described;
+}
+
+namespace {
+
+// Columns of a statement after its first step: declared types where the column comes from a
+// table, otherwise the type of the first row's value.
+std::vector<ColumnInfo> Columns(const StatementColumns& described, sqlite3_stmt* stmt,
+                                bool has_row) {
+    std::vector<ColumnInfo> cols;
+    cols.reserve(described.size());
+    for (size_t i = 0; i < described.size(); ++i) {
+        cols.push_back(described[i].info);
+        if (described[i].declared || !has_row) continue;
+        ColumnInfo& c = cols.back();
+        const int index = static_cast<int>(i);
+        switch (sqlite3_column_type(stmt, index)) {
+            case SQLITE_INTEGER: {
+                int64_t v = sqlite3_column_int64(stmt, index);
+                c.type = v >= INT32_MIN && v <= INT32_MAX ? FieldType::Integer : FieldType::LargeInt;
+                break;
+            }
+            case SQLITE_FLOAT:
+                c.type = FieldType::Float;
+                break;
+            case SQLITE_BLOB:
+                c.type = FieldType::Blob;
+                break;
+            default:
+                break;
         }
     }
     return cols;
@@ -347,10 +375,12 @@ void SqliteSession::UndoSavepoint(const std::string& name) {
 }
 
 sqlite3_stmt* SqliteSession::Acquire(std::string_view sql, std::string_view statement,
-                                     const char** tail) {
+                                     const char** tail,
+                                     std::shared_ptr<const StatementColumns>* columns) {
     auto it = cache_.find(sql);
     if (it != cache_.end()) {
         sqlite3_stmt* stmt = it->second.stmt;
+        if (it->second.schema == schema_changes_) *columns = std::move(it->second.columns);
         cache_.erase(it);  // in use: a nested run of the same text prepares its own
         *tail = sql.data() + sql.size();
         return stmt;
@@ -361,7 +391,8 @@ sqlite3_stmt* SqliteSession::Acquire(std::string_view sql, std::string_view stat
     return stmt;
 }
 
-void SqliteSession::Release(sqlite3_stmt* stmt, std::string_view sql) {
+void SqliteSession::Release(sqlite3_stmt* stmt, std::string_view sql,
+                            std::shared_ptr<const StatementColumns> columns) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (cache_.count(sql)) {  // a nested run's copy
@@ -377,7 +408,8 @@ void SqliteSession::Release(sqlite3_stmt* stmt, std::string_view sql) {
         sqlite3_finalize(oldest->second.stmt);
         cache_.erase(oldest);
     }
-    cache_.emplace(std::string(sql), CachedStatement{stmt, ++uses_});
+    cache_.emplace(std::string(sql),
+                   CachedStatement{stmt, ++uses_, std::move(columns), schema_changes_});
 }
 
 TextRun SqliteSession::RunText(std::string_view text, Binder& binder, RowSink* sink, bool sink_free,
@@ -386,7 +418,8 @@ TextRun SqliteSession::RunText(std::string_view text, Binder& binder, RowSink* s
     while (!Trim(text).empty()) {
         const std::string_view whole = text;
         const char* tail = nullptr;
-        sqlite3_stmt* stmt = Acquire(whole, statement, &tail);
+        std::shared_ptr<const StatementColumns> described;
+        sqlite3_stmt* stmt = Acquire(whole, statement, &tail, &described);
         std::string_view sql = text.substr(0, static_cast<size_t>(tail - text.data()));
         if (sql.empty())  // nothing taken: a text the engine cannot split any further
             ThrowStatementError("The statement text cannot be split after: " +
@@ -399,13 +432,14 @@ TextRun SqliteSession::RunText(std::string_view text, Binder& binder, RowSink* s
             sqlite3_stmt* st;
             std::string_view key;
             bool single;
+            std::shared_ptr<const StatementColumns>& columns;
             ~Guard() {
                 if (single)
-                    s->Release(st, key);
+                    s->Release(st, key, std::move(columns));
                 else
                     sqlite3_finalize(st);
             }
-        } guard{this, stmt, whole, Trim(text).empty()};
+        } guard{this, stmt, whole, Trim(text).empty(), described};
         BeforeStatement(sql);
         std::string_view name_for_errors = statement.empty() ? sql : statement;
         // The open mode alone lets VACUUM INTO and changes to the temporary schema through.
@@ -436,7 +470,10 @@ TextRun SqliteSession::RunText(std::string_view text, Binder& binder, RowSink* s
         if (columns > 0) out.had_result = true;
         if (to_sink) {
             if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(rc, name_for_errors);
-            sink->Begin(Columns(db_, stmt, rc == SQLITE_ROW));
+            // Another connection's change of the schema shows at least in the column count.
+            if (!described || described->size() != static_cast<size_t>(columns))
+                described = DescribeColumns(db_, stmt);
+            sink->Begin(Columns(*described, stmt, rc == SQLITE_ROW));
             SqliteRow row(stmt);
             while (rc == SQLITE_ROW) {
                 sink->Row(row);
@@ -448,7 +485,11 @@ TextRun SqliteSession::RunText(std::string_view text, Binder& binder, RowSink* s
         }
         if (rc != SQLITE_DONE) Fail(rc, name_for_errors);
         if (to_sink) sink->End();
-        if (columns == 0 && !sqlite3_stmt_readonly(stmt)) out.changes += sqlite3_changes(db_);
+        if (columns == 0 && !sqlite3_stmt_readonly(stmt)) {
+            out.changes += sqlite3_changes(db_);
+            // A change of the schema may change what cached statements say of their columns.
+            if (ChangesSchema(sql)) ++schema_changes_;
+        }
     }
     return out;
 }

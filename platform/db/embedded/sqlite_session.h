@@ -29,6 +29,15 @@ public:
     virtual Variant Value(std::string_view name) = 0;
 };
 
+// A column of a prepared statement as known before any row: `declared` when its type comes from
+// its declaration, else the first row's value decides.
+struct StatementColumn {
+    ColumnInfo info;
+    bool declared = false;
+};
+using StatementColumns = std::vector<StatementColumn>;
+std::shared_ptr<const StatementColumns> DescribeColumns(sqlite3* db, sqlite3_stmt* stmt);
+
 struct TextRun {
     bool had_result = false;
     bool sent_to_sink = false;
@@ -64,8 +73,11 @@ private:
     struct Scope {
         bool savepoint = false;
     };
-    sqlite3_stmt* Acquire(std::string_view sql, std::string_view statement, const char** tail);
-    void Release(sqlite3_stmt* stmt, std::string_view sql);
+    // A cached statement comes with what it said of its columns, unless the schema changed.
+    sqlite3_stmt* Acquire(std::string_view sql, std::string_view statement, const char** tail,
+                          std::shared_ptr<const StatementColumns>* columns);
+    void Release(sqlite3_stmt* stmt, std::string_view sql,
+                 std::shared_ptr<const StatementColumns> columns);
     // Every statement the engine is sent passes here first: it fails on a lost connection
     // and raises the fault an injector plans for it.
     void BeforeStatement(std::string_view sql);
@@ -96,9 +108,12 @@ private:
     struct CachedStatement {
         sqlite3_stmt* stmt;
         uint64_t used;
+        std::shared_ptr<const StatementColumns> columns;  // described at its first result
+        uint64_t schema;                                  // schema_changes_ then
     };
     std::map<std::string, CachedStatement, std::less<>> cache_;
     uint64_t uses_ = 0;
+    uint64_t schema_changes_ = 0;  // statements run that create, alter or drop
     std::map<std::string, std::shared_ptr<const tsql::Batch>, std::less<>> parsed_;
 };
 

@@ -82,6 +82,36 @@ TEST_F(QueryTest, ColumnsCarryTheirDeclaredTypes) {
     EXPECT_THROW(q.FieldByName("Missing"), Error);
 }
 
+// A statement run again is taken from the cache with what it said of its columns; a value
+// typed by its first row is typed again at each run, and a change of the schema is seen.
+TEST_F(QueryTest, ARepeatedStatementDescribesItsColumnsAsTheSchemaAndRowsSayNow) {
+    const std::string sql = "SELECT *, (SELECT max(A) FROM NoKey) AS Latest FROM NoKey";
+    auto columns = [&] {
+        Query q(&db);
+        q.SetSQL(sql);
+        q.Open();
+        std::vector<std::string> described;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            described.push_back(q.Column(i).name + ":" +
+                                std::to_string(static_cast<int>(q.Column(i).type)) + ":" +
+                                std::to_string(q.Column(i).size));
+        return described;
+    };
+    const std::vector<std::string> first = columns();
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(columns(), first);
+
+    db.Execute("UPDATE NoKey SET A = 2.5");
+    std::vector<std::string> floating = columns();
+    EXPECT_EQ(floating[2], "Latest:" + std::to_string(static_cast<int>(FieldType::Float)) + ":0")
+        << "the first row types an undeclared column at every run";
+
+    db.Execute("ALTER TABLE NoKey ADD COLUMN C VARCHAR(7)");
+    const std::vector<std::string> altered = columns();
+    ASSERT_EQ(altered.size(), 4u);
+    EXPECT_EQ(altered[2], "C:" + std::to_string(static_cast<int>(FieldType::String)) + ":7");
+}
+
 TEST_F(QueryTest, EditedAndAppendedRowsAreWrittenByTheirKey) {
     Query q(&db);
     q.SetSQL("SELECT VAA01, VAA05, VAA12, Fee FROM Patients ORDER BY VAA01");
