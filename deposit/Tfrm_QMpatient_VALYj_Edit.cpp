@@ -289,7 +289,12 @@ void Tfrm_QMpatient_VALYj_Edit::FirstShowing() {
     cde_BillNo->Properties().Buttons()[1].visible = batch_choice_;
     LoadBills();
     ApplyPaymentLayout();
-    if ((IsMode(kModeModify) || IsMode(kModeBackFee)) && EntryId > 0) ArmRefund(EntryId);
+    if ((IsMode(kModeModify) || IsMode(kModeBackFee)) && EntryId > 0) {
+        arming_ = true;
+        cdl_Bill->SetEditValue(Variant(EntryId));
+        arming_ = false;
+        ArmRefund(EntryId);
+    }
     btn_Refundment->SetEnabled(refund_right_);
     mi_Refund->SetEnabled(refund_right_ && mi_Refund->Enabled());
     cdl_Bill->SetEnabled(refund_right_ && !IsMode(kModeModify));

@@ -265,5 +265,53 @@ TEST(DepositBill, AMemberCardFindsItsStayAndPaysFromItsBalanceOrStoresNothing) {
               "200会员卡");
 }
 
+// 清空信息 on: the caller's patient stays for the first deposit, and is cleared after it.
+TEST(DepositBill, AutoClearKeepsTheCallersPatientForTheFirstDepositOnly) {
+    PatientHost host;
+    SetParameter(host, 124, "1");  // 预交款保存后自动清空病人信息
+    WithBill(host, [&](Bill& bill) {
+        EXPECT_EQ(bill.cbe_Name->Text(), "张三");
+        Collect(host, bill, "100", "现金");
+        host.ui.ExpectMessage("操作成功.");
+        host.ui.Click(*bill.btn_OK);
+        EXPECT_EQ(bill.cbe_Name->Text(), "");
+        Collect(host, bill, "100", "现金");
+        host.ui.ExpectMessage("病人不能为空.");
+        host.ui.Click(*bill.btn_OK);
+    });
+    EXPECT_EQ(Count(host, "VBL1"), "1");
+}
+
+// A bill opened to refund one entry goes on taking deposits for the same stay in continuous
+// mode, in the mode that belongs to none of the four.
+TEST(DepositBill, AfterARefundTheSameWindowGoesOnCollectingForTheStay) {
+    PatientHost host;
+    AddPaymentMethods(host);
+    host.Exec("INSERT INTO VBL1 (VBL01, VBL02, VBL05, VBL01A, VBL13, VBL14, VBL15, VBL18, VBL19, "
+              "VAA01, VAA07, BCK01, BCE01, BCE02, BCE03, VAK01) VALUES (7001, 'D7001', 0, 0, 100, "
+              "'现金', '01', '2024-03-07 09:00:00', '2024-03-07 09:00:00', 900001, 800001, 21, 1, "
+              "'0001', '管理员', 0)");
+    host.ui.OnModalOnce("Tfrm_QMpatient_VALYj_Edit", [&](ui::Form& form) {
+        Bill& bill = static_cast<Bill&>(form);
+        ASSERT_TRUE(bill.RefundArmed());
+        host.ui.ExpectMessage("确定要作废单据号：D7001", ui::mr::Ok);
+        host.ui.Click(*bill.btn_OK);
+        ASSERT_FALSE(bill.RefundArmed());
+        for (const char* amount : {"300", "50"}) {
+            Collect(host, bill, amount, "现金");
+            host.ui.ExpectMessage("操作成功.");
+            host.ui.Click(*bill.btn_OK);
+        }
+        EXPECT_EQ(bill.ModeText, "Append ");
+        EXPECT_EQ(bill.cbe_Name->Text(), "张三");
+        host.ui.ExpectMessage("当前数据处于编辑状态，确定退出不保存吗？", ui::mr::Yes);
+        host.ui.Click(*bill.btn_Cancel);
+    });
+    OpenDepositEntry("BackFee", 7001);
+    EXPECT_EQ(host.Value("SELECT group_concat(VBL13, ' ') FROM (SELECT VBL13 FROM VBL1 "
+                         "WHERE VAA07 = 800001 AND VBL05 = 0 ORDER BY VBL01)"),
+              "300 50");
+}
+
 }  // namespace
 }  // namespace qm::testing
