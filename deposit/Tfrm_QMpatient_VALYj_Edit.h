@@ -199,7 +199,6 @@ private:
     bool payment_fixed_ = false;
     bool fixed_during_refund_ = false;
     int32_t print_mode_ = -10;
-    bool print_mode_given_ = false;
     bool batch_choice_ = false;
     bool ellipsis_cancels_ = false;
     bool focus_name_after_save_ = false;
