@@ -34,6 +34,7 @@ void TfrmQMPatient_Pre_Param::LoadDesign() {
             *this,
             {.name = name, .bounds = ui::Rect::FromSize(16, top, 370, 21), .caption = caption});
         box.Properties().SetValues(Variant("1"), Variant("0"));
+        box.Properties().SetImmediatePost(true);
         box.SetEditValue(Variant("0"));
         top += 24;
         return &box;

@@ -64,19 +64,13 @@ void Tfrm_YjQuery::LoadDesign() {
     cdc_Oper = &ui::AddEditor<ui::ButtonEdit>(*this, {.name = "cdc_Oper", .bounds = row()});
     label("lbl_Oper", "操作员", cdc_Oper);
     cdc_Oper->Properties().OnButtonClick = [this](ui::Component&, int) { PickOperator(); };
-    cdc_Oper->OnKeyDown = [this](ui::WinControl&, ui::Key& key, ui::ShiftState) {
-        // Enter with a text looks the operator up; in an empty box it moves on.
-        if (key == ui::keys::Return && !YjTrimmedText(*cdc_Oper).empty()) {
-            PickOperator();
-            key = 0;
-        }
-    };
 
     auto check = [this, &top](const char* name, const char* caption, int left) {
         auto& box = ui::AddEditor<ui::CheckBox>(
             *this,
             {.name = name, .bounds = ui::Rect::FromSize(left, top, 100, 21), .caption = caption});
         box.Properties().SetValues(Variant("1"), Variant("0"));
+        box.Properties().SetImmediatePost(true);
         box.SetEditValue(Variant("0"));
         return &box;
     };
@@ -161,6 +155,18 @@ void Tfrm_YjQuery::Restore(const std::string& document) {
 }
 
 // ---- The operator
+
+// Enter in 操作员 with a text looks the operator up; in an empty box it moves on like Tab.
+bool Tfrm_YjQuery::DialogKey(ui::Key& key, ui::ShiftState shift) {
+    const ui::WinControl* control = ActiveControl();
+    if (key == ui::keys::Return && control &&
+        (control == cdc_Oper || control == cdc_Oper->Inner()) &&
+        !YjTrimmedText(*cdc_Oper).empty()) {
+        PickOperator();
+        return true;
+    }
+    return TDForm::DialogKey(key, shift);
+}
 
 void Tfrm_YjQuery::PickOperator() {
     TQMDataPicker& picker = DataPicker();

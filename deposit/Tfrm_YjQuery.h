@@ -38,6 +38,8 @@ public:
     ui::CheckBox *chk_Sk = nullptr, *chk_Tk = nullptr, *chk_Jz = nullptr, *chk_Default = nullptr;
     ui::Button *btn_OK = nullptr, *btn_Cancel = nullptr;
 
+    bool DialogKey(ui::Key& key, ui::ShiftState shift) override;
+
 protected:
     void LoadDesign() override;
     void ValidateOK(bool& allow) override;
