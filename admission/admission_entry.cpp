@@ -37,18 +37,6 @@ constexpr int32_t kModeList = 1572865;
 
 constexpr const char* kAlreadyRegistered = "该病人已经登记！";
 
-std::string PickedText(const std::string& name) {
-    ComPtr<IQMField> field = DataPicker().Field(name);
-    std::string text;
-    CheckHostCall(field->GetAsString(text), field.Get());
-    return text;
-}
-
-int32_t PickedInteger(const std::string& name) {
-    int64_t n = 0;
-    return TryParseInteger(Trim(PickedText(name)), n) ? static_cast<int32_t>(n) : 0;
-}
-
 // The key that chooses an image-combo item: 1-9, then A-P or a-n from the tenth on; -1 for none.
 int ItemOfKey(char ch) {
     if (ch >= '1' && ch <= '9') return ch - '1';

@@ -26,6 +26,7 @@ constexpr int32_t kParameterProduct = 100;
 constexpr int32_t kInWardScript = 1951;
 constexpr int32_t kAccountScript = 1040;
 constexpr int32_t kInitNumberScript = 2025;
+constexpr int32_t kReceiptBatchScript = 898;
 constexpr const char* kFrontSheetData = "HIS.S.0000099";
 constexpr const char* kPatientListData = "HIS.S.000007";
 constexpr const char* kStatusStatement = "Exec QMPatient_VAE1_Status :VAA01 , :VAE01 , :AType ";
@@ -399,6 +400,21 @@ void TFrmQMPatient_VAA2::MarkOverdue() {
 
 void TFrmQMPatient_VAA2::TakeDeposit() {
     if (!HasRecords(kbm_InHosInfo)) return;
+    // Receipts printed with no batch of deposit receipts at hand: warned, the bill still opens.
+    TCoreDM& dm = CoreDM();
+    kbm_Parameters.Close();
+    dm.LoadUserParameters(kbm_Parameters, kParameterProduct, ProgramNo(), 104);
+    const std::string print(Trim(CurrentText(kbm_Parameters, "Value")));
+    const int32_t print_mode = IsInteger(print) ? IntegerOfText(print) : -10;
+    kbm_Parameters.Close();
+    dm.LoadUserParameters(kbm_Parameters, kParameterProduct, ProgramNo(), 100);
+    const int32_t batch_scope = IntegerOfText(Trim(CurrentText(kbm_Parameters, "Value")));
+    dm.RunSQL(&dm.queDataSet1(),
+              dm.FormatScript(kReceiptBatchScript,
+                              {Variant(3), Variant(QMUserInfo::Empid()), Variant(batch_scope)}),
+              false);
+    if (dm.queDataSet1().IsEmpty() && print_mode > 0)
+        MsgBox("本地没有私有或者共享的预交款票据,请及时领取。", "提示", ui::mb::IconInformation);
     const AdmissionWindowLinks& links = AdmissionLinks();
     if (!links.OpenDepositBill) {
         MsgBox(MissingWindowText("命令(30401)"), "提示", ui::mb::IconWarning);

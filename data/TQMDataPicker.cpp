@@ -8,6 +8,7 @@
 #include "frame/shared_instance.h"
 #include "platform/text/error.h"
 #include "platform/text/format.h"
+#include "platform/text/strings.h"
 #include "platform/toolkit/editor.h"
 
 namespace qm {
@@ -155,6 +156,18 @@ void DataPickerLifecycle(int stage) {
         SharedInstance<TQMDataPicker>() = std::make_unique<TQMDataPicker>(QmApplication(), true);
     else if (stage == kStageFree)
         SharedInstance<TQMDataPicker>().reset();
+}
+
+std::string PickedText(const std::string& name) {
+    ComPtr<IQMField> field = DataPicker().Field(name);
+    std::string text;
+    CheckHostCall(field->GetAsString(text), field.Get());
+    return text;
+}
+
+int32_t PickedInteger(const std::string& name) {
+    int64_t n = 0;
+    return TryParseInteger(Trim(PickedText(name)), n) ? static_cast<int32_t>(n) : 0;
 }
 
 }  // namespace qm

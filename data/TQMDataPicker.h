@@ -50,6 +50,10 @@ TQMDataPicker& DataPicker();
 bool DataPickerExists();
 void DataPickerLifecycle(int stage);
 
+// A field of the row chosen last, as text or as an integer (0 when it is no number).
+std::string PickedText(const std::string& name);
+int32_t PickedInteger(const std::string& name);
+
 // A format argument as the host's argument lists hold it: money travels as text.
 Variant PickerArgument(const Variant& argument);
 

@@ -49,6 +49,10 @@ void StartModule(TQmApplication& app) {
     // Windows that open windows of other subsystems.
     PatientLinks().OpenAdmission = OpenAdmissionForPatient;
     AdmissionLinks().OpenListConditions = EditAdmissionConditions;
+    AdmissionLinks().OpenDepositBill = [](int32_t vaa01, int32_t vae01, const std::string&,
+                                          int32_t flag) {
+        return OpenDepositForStay(vaa01, vae01, flag != 0);
+    };
 }
 
 void StopModule() {

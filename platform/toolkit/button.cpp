@@ -32,7 +32,13 @@ Button& Button::Add(WinControl& parent, const ButtonDef& def) {
     return b;
 }
 
+void Button::SetToggle(bool value) {
+    toggle_ = value;
+    if (!toggle_) down_ = false;
+}
+
 void Button::Click() {
+    if (toggle_) down_ = !down_;
     if (modal_result_ != mr::None) {
         if (Form* f = ParentForm()) f->SetModalResult(modal_result_);
     }
@@ -56,6 +62,7 @@ Description Button::Describe() const {
     if (default_) d.Set("default", "1");
     if (cancel_) d.Set("cancel", "1");
     if (modal_result_) d.Set("modal_result", std::to_string(modal_result_));
+    if (toggle_) d.Set("down", down_ ? "1" : "0");
     return d;
 }
 

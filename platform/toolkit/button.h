@@ -42,7 +42,14 @@ public:
     void SetCancel(bool value) { cancel_ = value; }
     Action* GetAction() const { return link_.Get(); }
     void SetAction(Action* action) { link_.Set(action); }
+    // A toggle button stays down after a click until clicked again; a plain button is never
+    // down. Making a button plain raises it.
+    bool Toggle() const { return toggle_; }
+    void SetToggle(bool value);
+    bool Down() const { return down_; }
+    void SetDown(bool value) { down_ = toggle_ && value; }
 
+    // A toggle button changes its state first, so that the click sees the new one.
     void Click() override;
 
     Description Describe() const override;
@@ -54,6 +61,8 @@ private:
     ModalResult modal_result_ = mr::None;
     bool default_ = false;
     bool cancel_ = false;
+    bool toggle_ = false;
+    bool down_ = false;
     ActionLink link_;
 };
 

@@ -138,7 +138,7 @@ enum class ButtonKind : uint8_t { Ellipsis, Glyph, Text, Down };
 
 struct EditButton {
     ButtonKind kind = ButtonKind::Ellipsis;
-    std::string caption;  // Text buttons ("×")
+    std::string caption{};  // Text buttons ("×")
     bool visible = true;
     bool enabled = true;
     bool is_default = false;

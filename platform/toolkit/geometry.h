@@ -47,6 +47,8 @@ constexpr Color White = 0xFFFFFF;
 constexpr Color Red = 0x0000FF;
 constexpr Color Blue = 0xFF0000;
 constexpr Color Navy = 0x800000;
+constexpr Color Green = 0x008000;
+constexpr Color Grey = 0x808080;
 constexpr Color MoneyGreen = 0xC0DCC0;
 // Not a colour: "use the default" and "nothing assigned".
 constexpr Color Default = 0x20000000;

@@ -159,10 +159,12 @@ TEST(ReportQuery, TheWindowsLookupsAnswerFromTheStaysWithoutAWindow) {
          {"病人[测试甲]已在院(住院号:ZY9001，入院时间:2024-03-12 10:00:00),不能重复登记入院。"}},
         {"QM.S.BeforeInhosCheck", "VAA01=9001\r\nVAE01=90015", "DoStyle", {"3"}},
         {"QM.S.BeforeInhosCheck", "VAA01=9002\r\nVAE01=0", "DoStyle", {}},
+        // Deposits may be refunded by the methods that serve deposits for every user: not by
+        // transfers, which one cashier alone books.
         {"QM.Clinical.HSYJK.02",
          "",
          "BBP02",
-         {"现金", "支票", "银行卡", "微信支付", "支付宝", "汇款"}},
+         {"现金", "支票", "银行卡", "微信支付", "支付宝", "会员卡"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.params);

@@ -121,6 +121,27 @@ TEST(Commands, AHiddenActionNeverRunsNeitherByClickNorByShortCut) {
     EXPECT_EQ(keys_seen, std::vector<std::string>{"T"});
 }
 
+TEST(Commands, AToggleButtonIsDownAfterAClickUntilTheNextAndAPlainOneNever) {
+    TestDriver ui;
+    auto& form = ui.Open<CommandsForm>();
+    std::vector<bool> seen;
+    Button& refund = Button::Add(form, {.name = "btn_Refund", .caption = "退"});
+    refund.OnClick = [&](Control&) { seen.push_back(refund.Down()); };
+    refund.SetDown(true);
+    EXPECT_FALSE(refund.Down()) << "a plain button cannot be down";
+    ui.Click(refund);
+
+    refund.SetToggle(true);
+    ui.Click(refund);
+    ui.Click(refund);
+    refund.SetDown(true);
+    EXPECT_EQ(refund.Describe().Attribute("down"), "1");
+    refund.SetToggle(false);
+    EXPECT_FALSE(refund.Down()) << "making the button plain raises it";
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false}))
+        << "the click sees the state it left the button in";
+}
+
 TEST(Commands, ShortCutOnlyBarButtonsAnswerTheirKeysWhileHiddenOnesRunNoWay) {
     TestDriver ui;
     auto& form = ui.Open<CommandsForm>();

@@ -1,0 +1,1 @@
+Select FAA11, FAA01, AAK01, BCE01 From FAA1 Where FAA01 = %d

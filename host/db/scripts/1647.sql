@@ -1,0 +1,1 @@
+Select FAB03, FAB04, FAB08, BCE03, FAA01, VBL01 From FAB1 Where VBL02 = '%s' Order By FAB08, FAB01

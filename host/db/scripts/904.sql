@@ -1,0 +1,1 @@
+Select BBO02, BBO01, ABBRP, ABBRW From BBO1 Order By BBO01
