@@ -58,6 +58,7 @@ std::string NameOf(const ::testing::TestParamInfo<std::string>& info) {
 INSTANTIATE_TEST_SUITE_P(Patient, Scenarios, ::testing::ValuesIn(ScenarioFiles("patient")), NameOf);
 INSTANTIATE_TEST_SUITE_P(Admission, Scenarios, ::testing::ValuesIn(ScenarioFiles("admission")),
                          NameOf);
+INSTANTIATE_TEST_SUITE_P(Deposit, Scenarios, ::testing::ValuesIn(ScenarioFiles("deposit")), NameOf);
 
 }  // namespace
 }  // namespace qm::testing
