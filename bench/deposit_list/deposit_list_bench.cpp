@@ -24,6 +24,7 @@
 #include "host/windows/host_windows.h"
 #include "package/module_instance.h"
 #include "platform/db/connection.h"
+#include "platform/db/tsql/batch.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/grid_view.h"
 #include "platform/toolkit/scripted_platform.h"
@@ -112,7 +113,8 @@ struct InProcessHost {
 
 struct Database {
     qm::bench::BenchDatabaseFile file{"qm_bench_deposit_list"};
-    std::string list_sql;  // the statement the list opens with
+    std::string list_sql;    // the statement the list opens with
+    std::string engine_sql;  // the same as the engine runs it (Isnull( as ifnull()
 };
 
 const Database& Data() {
@@ -125,6 +127,7 @@ const Database& Data() {
         const std::string today = db->Select("SELECT date('now', 'localtime')").rows[0][0].AsText();
         d.list_sql = qm::host::ScriptText(*db, 917).value() + " and BCE01=1 and VBL18 between '" +
                      today + " 00:00:00 ' and '" + today + " 23:59:59' and Isnull(VAK01,0)=0 ";
+        d.engine_sql = qm::tsql::ParseBatch(d.list_sql).statements.at(0).sql.text;
         return d;
     }();
     return data;
@@ -153,7 +156,7 @@ void BM_DepositListLoad(benchmark::State& state) {
 }
 
 void BM_RawSqlite(benchmark::State& state) {
-    qm::bench::RunRawSqlite(state, Data().file.path, Data().list_sql, kEntries);
+    qm::bench::RunRawSqlite(state, Data().file.path, Data().engine_sql, kEntries);
 }
 
 BENCHMARK(BM_DepositListLoad)->Unit(benchmark::kMillisecond);
