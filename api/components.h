@@ -13,7 +13,8 @@ namespace qm {
 inline constexpr int32_t kSystemRunReport = 23;
 
 // "QM.Rate" functions.
-// Reprint of a deposit receipt; text "VBL01=..\r\nAType=..\r\nVAA07=..\r\nAPlace=..".
+// Reprint of a deposit receipt; text "VBL01=..\r\nAType=..\r\nVAA07=..\r\nAPlace=..". Uses the
+// user's current receipt number for the entry; the call fails with the reason when it cannot.
 inline constexpr int32_t kRateReprint = 40;
 // Choice of the current receipt batch; text "AAK01=<kind>\r\n"; result 1 when one is chosen.
 inline constexpr int32_t kRateChooseBatch = 42;

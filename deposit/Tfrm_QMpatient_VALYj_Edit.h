@@ -127,7 +127,6 @@ protected:
     void LoadDesign() override;
     void ProgramChanged() override;
     void FormShown() override;
-    void FormActivated() override;
     bool CloseQuery() override;
 
 private:

@@ -16,9 +16,6 @@
 namespace qm::host {
 namespace {
 
-// The deposit receipts; a request that names no kind means them.
-constexpr int32_t kDepositReceipts = 3;
-
 std::string ConfigValue(const pugi::xml_document& doc, const char* name) {
     return doc.child("Root").child("Config").child(name).text().as_string();
 }
@@ -107,11 +104,8 @@ private:
         const int32_t user = ctx.User.UserId;
         const int32_t kind = param > 0 ? param : kDepositReceipts;
         switch (function) {
-            case kRateReprint: {
-                if (RequestInteger(text, "VBL01") <= 0) return Refuse("补打票据缺少VBL01.");
-                service_->Record({"QM.Rate", function, RequestInteger(text, "AType"), text, {}});
-                return 1;
-            }
+            case kRateReprint:
+                return Reprint(store, user, text);
             case kRateChooseBatch:
                 return ChooseBatch(store, user, RequestInteger(text, "AAK01"));
             case kRateCurrentNumber:
@@ -136,6 +130,22 @@ private:
             default:
                 return Refuse("组件QM.Rate不支持功能[" + std::to_string(function) + "].");
         }
+    }
+
+    // A reprint takes the user's current receipt number for the entry: recorded as "重打", the
+    // entry's receipt number replaced and its print count raised. The module does not read
+    // the result, so a refusal fails the call with its reason.
+    int32_t Reprint(ReceiptStore& store, int32_t user, const std::string& text) {
+        const int32_t entry = RequestInteger(text, "VBL01");
+        if (entry <= 0) throw Error("补打票据缺少VBL01.");
+        const int32_t requested = RequestInteger(text, "AType");
+        const int32_t kind = requested > 0 ? requested : kDepositReceipts;
+        const std::string number = store.CurrentNumber(user, kind);
+        if (number.empty()) throw Error("没有可用的票据，请先领用票据再补打。");
+        const std::string refusal = store.Use(user, kind, number, "重打", entry, {});
+        if (!refusal.empty()) throw Error(refusal);
+        service_->Record({"QM.Rate", kRateReprint, kind, text, {}});
+        return 1;
     }
 
     int32_t Refuse(const std::string& reason) {

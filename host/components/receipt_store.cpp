@@ -16,14 +16,15 @@ std::string ReceiptBatch::NumberText(int32_t n) const {
 std::vector<ReceiptBatch> ReceiptStore::Select(const std::string& where,
                                                const NamedValues& values) {
     ResultSet rows = ServiceDb(ctx_).Select(
-        "SELECT FAA01, AAK01, FAA02, FAA03, FAA04, FAA05, FAA06, FAA08, FAA11 FROM FAA1 WHERE " +
+        "SELECT FAA01, AAK01, FAA02, FAA03, FAA04, FAA05, FAA06, FAA08, FAA11, BCE01 FROM FAA1 "
+        "WHERE " +
             where + " ORDER BY FAA01",
         values);
     std::vector<ReceiptBatch> batches;
     for (const auto& r : rows.rows)
         batches.push_back({r[0].AsInteger(), r[1].AsInteger(), r[2].AsText(), r[3].AsInteger(),
                            r[4].AsInteger(), r[5].AsInteger(), r[6].AsInteger(),
-                           r[7].AsInteger() == 1, r[8].AsInteger()});
+                           r[7].AsInteger() == 1, r[8].AsInteger(), r[9].AsInteger() == 0});
     return batches;
 }
 
@@ -33,9 +34,12 @@ std::vector<ReceiptBatch> ReceiptStore::OpenBatches(int32_t user_id, int32_t kin
 }
 
 std::optional<ReceiptBatch> ReceiptStore::CurrentBatch(int32_t user_id, int32_t kind) {
+    const NamedValues key{{"U", Variant(user_id)}, {"K", Variant(kind)}};
     std::vector<ReceiptBatch> batches =
-        Select("BCE01 = :U AND AAK01 = :K AND FAA07 = 1 AND FAA08 = 1",
-               {{"U", Variant(user_id)}, {"K", Variant(kind)}});
+        Select("BCE01 = :U AND AAK01 = :K AND FAA07 = 1 AND FAA08 = 1", key);
+    if (!batches.empty()) return batches.front();
+    if (!OpenBatches(user_id, kind).empty()) return std::nullopt;
+    batches = Select("BCE01 = 0 AND AAK01 = :K AND FAA07 = 1", {key[1]});
     if (batches.empty()) return std::nullopt;
     return batches.front();
 }
@@ -84,6 +88,14 @@ std::string ReceiptStore::Use(int32_t user_id, int32_t kind, const std::string& 
     if (!refusal.empty()) return refusal;
     ReceiptBatch batch = *CurrentBatch(user_id, kind);
     Connection& db = ServiceDb(ctx_);
+    const bool for_entry = kind == kDepositReceipts && vbl01 > 0;
+    std::string document = vbl02;
+    if (for_entry) {
+        ResultSet entry =
+            db.Select("SELECT VBL02 FROM VBL1 WHERE VBL01 = :V", {{"V", Variant(vbl01)}});
+        if (entry.rows.empty()) return "预交款记录[" + std::to_string(vbl01) + "]不存在。";
+        document = entry.rows[0][0].AsText();
+    }
     auto user_name = ctx_.UserValues.find("EmpName");
     db.BeginTrans();
     try {
@@ -97,13 +109,17 @@ std::string ReceiptStore::Use(int32_t user_id, int32_t kind, const std::string& 
              {"U", Variant(user_id)},
              {"E", Variant(user_name != ctx_.UserValues.end() ? user_name->second : std::string())},
              {"V", vbl01 ? Variant(vbl01) : Variant()},
-             {"D", vbl02.empty() ? Variant() : Variant(vbl02)}});
+             {"D", document.empty() ? Variant() : Variant(document)}});
+        if (for_entry)
+            db.Execute("UPDATE VBL1 SET VBL03 = :N, VBL17 = VBL17 + 1 WHERE VBL01 = :V",
+                       {{"N", Variant(number)}, {"V", Variant(vbl01)}});
         const bool exhausted = batch.Next >= batch.Last;
+        // A shared batch is nobody's current one.
         db.Execute("UPDATE FAA1 SET FAA05 = FAA05 + 1, FAA07 = :O, FAA08 = :C WHERE FAA01 = :B",
                    {{"O", Variant(exhausted ? 0 : 1)},
-                    {"C", Variant(exhausted ? 0 : 1)},
+                    {"C", Variant(exhausted || batch.Shared ? 0 : 1)},
                     {"B", Variant(batch.Id)}});
-        if (exhausted)
+        if (exhausted && !batch.Shared)
             db.Execute(
                 "UPDATE FAA1 SET FAA08 = 1 WHERE FAA01 = (SELECT min(FAA01) FROM FAA1 "
                 "WHERE BCE01 = :U AND AAK01 = :K AND FAA07 = 1)",
@@ -121,7 +137,7 @@ int32_t ReceiptStore::AddBatch(int32_t user_id, int32_t kind, const std::string&
                                int32_t first, int32_t last, int32_t width, int32_t check_at_print) {
     if (first > last) throw Error("票据起始号不能大于终止号。");
     Connection& db = ServiceDb(ctx_);
-    const bool current = !CurrentBatch(user_id, kind).has_value();
+    const bool current = user_id != 0 && OpenBatches(user_id, kind).empty();
     db.Execute(
         "INSERT INTO FAA1 (AAK01, FAA02, FAA03, FAA04, FAA05, FAA06, FAA07, FAA08, FAA11, BCE01) "
         "VALUES (:K, :P, :F, :L, :F, :W, 1, :C, :A, :U)",

@@ -3,6 +3,7 @@
 #include "host/db/admission_list_procedures.h"
 #include "host/db/admission_procedures.h"
 #include "host/db/core_procedures.h"
+#include "host/db/deposit_procedures.h"
 #include "host/db/patient_procedures.h"
 
 namespace qm::host {
@@ -15,6 +16,7 @@ std::shared_ptr<const ProcedureRegistry> HostProcedures() {
         RegisterPatientProcedures(*r);
         RegisterAdmissionProcedures(*r);
         RegisterAdmissionListProcedures(*r);
+        RegisterDepositProcedures(*r);
         return r;
     }();
     return registry;

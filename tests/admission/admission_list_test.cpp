@@ -8,6 +8,7 @@
 
 #include "admission/TFrmQMPatient_VAA2.h"
 #include "admission/admission_links.h"
+#include "deposit/Tfrm_QMpatient_VALYj_Edit.h"
 #include "host/services/privilege_service.h"
 #include "tests/patient/patient_fixture.h"
 
@@ -67,14 +68,38 @@ TEST(AdmissionList, StaysInTheWardAreBlueAndDischargedOnesRed) {
     EXPECT_EQ(w.st_Status4->TextColor(), ui::colors::Red);
 }
 
-TEST(AdmissionList, DepositAndAlarmValueSayTheirWindowsAreMissing) {
+TEST(AdmissionList, DepositOpensTheBillOfTheFocusedStayAndTheAlarmValueSaysItIsMissing) {
     PatientHost host;
     List& w = OpenList(host);
     host.ui.FocusRow(*w.tv_InHos, RowOfStay(w, 800002));
-    ASSERT_FALSE(AdmissionLinks().OpenDepositBill);
-    ASSERT_FALSE(AdmissionLinks().OpenAlarmValue);
-    host.ui.ExpectMessage(MissingWindowText("命令(30401)"));
+    int32_t patient = 0, stay = 0;
+    std::string mode;
+    host.ui.OnModalOnce("Tfrm_QMpatient_VALYj_Edit", [&](ui::Form& form) {
+        auto& bill = static_cast<Tfrm_QMpatient_VALYj_Edit&>(form);
+        patient = bill.PatientId;
+        stay = bill.StayId;
+        mode = bill.ModeText;
+        host.ui.ExpectMessage("当前数据处于编辑状态，确定退出不保存吗？", ui::mr::Yes);
+        host.ui.Click(*bill.btn_Cancel);
+    });
     host.ui.Click(*w.Act_Deposit);
+    EXPECT_EQ(patient, kLiSi);
+    EXPECT_EQ(stay, 800002);
+    EXPECT_EQ(mode, "Transfer");
+
+    // Receipts to be printed while the cashier holds no batch of deposit receipts: a warning,
+    // and the bill opens all the same.
+    host.Exec("DELETE FROM FAA1");
+    host.Exec("INSERT INTO Core_UserParameters (ProductID, ProgramID, ParamNo, UserID, Privilege, "
+              "Value) VALUES (100, 104004, 104, 1, 1, '1')");
+    host.ui.ExpectMessage("本地没有私有或者共享的预交款票据,请及时领取。");
+    host.ui.OnModalOnce("Tfrm_QMpatient_VALYj_Edit", [&](ui::Form& form) {
+        host.ui.ExpectMessage("当前数据处于编辑状态，确定退出不保存吗？", ui::mr::Yes);
+        host.ui.Click(*static_cast<Tfrm_QMpatient_VALYj_Edit&>(form).btn_Cancel);
+    });
+    host.ui.Click(*w.Act_Deposit);
+
+    ASSERT_FALSE(AdmissionLinks().OpenAlarmValue);
     host.ui.ExpectMessage(MissingWindowText("命令(30502)"));
     host.ui.Click(*w.Act_AlarmValue);
 }

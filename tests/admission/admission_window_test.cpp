@@ -11,6 +11,7 @@
 #include "admission/Tfrm_QMPatient_VAE1New.h"
 #include "admission/admission_windows.h"
 #include "data/TCoreDM.h"
+#include "deposit/Tfrm_QMpatient_VALYj_Edit.h"
 #include "patient/window_links.h"
 #include "platform/toolkit/bars.h"
 #include "tests/patient/patient_fixture.h"
@@ -257,8 +258,8 @@ TEST(AdmissionWindow, TheStayOfAPatientInHospitalIsEditedAndStored) {
     EXPECT_EQ(host.Value("SELECT VAE68 FROM VAE1 WHERE VAE01 = 800002"), "李四家属");
 }
 
-// With the deposit prompt on (parameter 122), every new registration asks for a deposit; while
-// no deposit bill window is built the desk is told so, and the registration stands.
+// With the deposit prompt on (parameter 122), every new registration asks for a deposit and
+// 是 opens the deposit bill for the new stay; the registration stands whatever the bill does.
 TEST(AdmissionWindow, TheDepositPromptFollowsEachNewRegistration) {
     PatientHost host;
     host.Exec(
@@ -267,7 +268,18 @@ TEST(AdmissionWindow, TheDepositPromptFollowsEachNewRegistration) {
     std::vector<std::string> shown;
     host.ui.OnMessage([&](const ui::MessageBoxContent& box) {
         shown.push_back(box.text);
-        return box.text == "是否进行预交款收取？" ? ui::mr::Yes : ui::mr::Ok;
+        return box.text == "是否进行预交款收取？" || box.text.starts_with("当前数据处于编辑状态")
+                   ? ui::mr::Yes
+                   : ui::mr::Ok;
+    });
+    int32_t bill_patient = 0, bill_stay = 0;
+    std::string bill_mode;
+    host.ui.OnModalOnce("Tfrm_QMpatient_VALYj_Edit", [&](ui::Form& form) {
+        auto& bill = static_cast<Tfrm_QMpatient_VALYj_Edit&>(form);
+        bill_patient = bill.PatientId;
+        bill_stay = bill.StayId;
+        bill_mode = bill.ModeText;
+        host.ui.Click(*bill.btn_Cancel);
     });
     Open(host, {.mode = "Append", .admission_id = -1, .ward_id = kWard11}, [&](Window& w) {
         if (w.btn_Continue->Down()) host.ui.Click(*w.btn_Continue);
@@ -277,8 +289,13 @@ TEST(AdmissionWindow, TheDepositPromptFollowsEachNewRegistration) {
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_TRUE(shown[0].starts_with("保存成功")) << shown[0];
     EXPECT_EQ(shown[1], "是否进行预交款收取？");
-    EXPECT_EQ(shown[2], "命令(30401)不存在或没有注册窗口");
-    EXPECT_EQ(host.Value("SELECT count(*) FROM VAA1 WHERE VAA05 = '预交甲'"), "1");
+    EXPECT_EQ(shown[2], "当前数据处于编辑状态，确定退出不保存吗？");
+    EXPECT_EQ(bill_mode, "Transfer");
+    EXPECT_EQ(std::to_string(bill_patient),
+              host.Value("SELECT VAA01 FROM VAA1 WHERE VAA05 = '预交甲'"));
+    EXPECT_EQ(std::to_string(bill_stay),
+              host.Value("SELECT e.VAE01 FROM VAE1 e JOIN VAA1 p ON p.VAA01 = e.VAA01 "
+                         "WHERE p.VAA05 = '预交甲'"));
 }
 
 TEST(AdmissionWindow, ContinuousEntrySavesTwoStaysInARow) {

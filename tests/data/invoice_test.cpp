@@ -87,6 +87,10 @@ TEST(Invoice, WithoutTheComponentTheFailureIsLoggedAndPrintingRaisesIt) {
 
 TEST(Invoice, ReceiptNumbersAreCheckedUsedAndVoidedInTurn) {
     ServicesHost host;  // the demo user holds batch 1: YJ00000001 to YJ00001000
+    host.db->Execute(
+        "INSERT INTO VBL1 (VBL01, VBL02, VBL13, VBL14, VBL18, VBL19, VAA01, VAA07, BCE01) VALUES "
+        "(56, '20240308000001', 100, '现金', '2024-03-08 09:00:00', '2024-03-08 09:00:00', 1, 34, "
+        "1)");
     TQMInvoice& invoice = Invoice();
     EXPECT_EQ(invoice.NamedValue("GetCurBillId"), "1");
     EXPECT_EQ(invoice.NamedValue("GetBillApply"), "0");

@@ -137,7 +137,7 @@ std::string DescribedFact(const json& node, const std::string& name) {
 }  // namespace
 
 std::string WithDates(const std::string& text) {
-    static const std::regex kDate(R"(\{today(?:([+-]\d+)([dmy]))?\})");
+    static const std::regex kDate(R"(\{today(?:([+-]\d+)([dmy]))?(:digits)?\})");
     std::string out;
     auto last = text.cbegin();
     for (std::sregex_iterator it(text.begin(), text.end(), kDate), end; it != end; ++it) {
@@ -151,7 +151,9 @@ std::string WithDates(const std::string& text) {
                    : unit == 'm' ? date.AddMonths(count)
                                  : date.AddYears(count);
         }
-        out += date.DateText();
+        std::string written = date.DateText();
+        if (m[3].matched) std::erase(written, '-');
+        out += written;
         last = m[0].second;
     }
     out.append(last, text.cend());

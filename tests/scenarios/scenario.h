@@ -24,7 +24,8 @@
 // A message that opens a modal window is answered only when the window closes: its answer is
 // checked when it arrives. What a step expects of the windows and the database is checked when
 // the host next waits for a message. Dates relative to today are written {today},
-// {today-10d}, {today-2m}, {today-30y} (YYYY-MM-DD).
+// {today-10d}, {today-2m}, {today-30y} (YYYY-MM-DD), or with ":digits" as document numbers
+// write them ({today:digits}: YYYYMMDD).
 
 #include <filesystem>
 #include <functional>

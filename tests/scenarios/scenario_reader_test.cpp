@@ -45,6 +45,9 @@ TEST(ScenarioReader, DatesCountFromToday) {
     EXPECT_EQ(WithDates("on {today+0d}."), "on " + today + ".");
     EXPECT_EQ(WithDates("{today-12m}"), WithDates("{today-1y}"));
     EXPECT_NE(WithDates("{today-1d}"), today);
+    std::string digits = today;
+    std::erase(digits, '-');
+    EXPECT_EQ(WithDates("D{today:digits}7"), "D" + digits + "7");
     EXPECT_EQ(WithDates("{tomorrow} {today-1w}"), "{tomorrow} {today-1w}")
         << "not a date: kept as written";
 }

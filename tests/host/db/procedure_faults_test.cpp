@@ -72,6 +72,29 @@ const std::vector<std::string> kAdmissionRows = {
     "INSERT OR REPLACE INTO ABC1 (ABC01, ABC02, ISDEF) VALUES ('01', '自费', 1)",
 };
 
+// The deposit bill's batches.
+constexpr const char* kDepositEntryBatch =
+    "Declare @VBL01 int \r\n"
+    "Exec QMPatient_PrePay_Entry @VBL01 out,:VBL02,:VBL03,:VBL04,:VBL05,:VAA01,:VAA07,\r\n"
+    ":BCK01,:BAQ03,:BBO02,:VBL11,:VBL12,:VBL13,:VBL14,:VBL18,:VBL19,:BCE01,:BCE02,\r\n"
+    ":BCE03,:FAA01 , :FAF01 , :VBU01\r\n"
+    "Select @VBL01 as PriKey \r\n";
+constexpr const char* kDepositRefundBatch =
+    "Declare @VBL01 int \r\nSet @VBL01 =5\r\n Exec QMPatient_PrePay_Delete @VBL01 out ,:EmpId,"
+    ":VBM03,:VBL14,:VBL15,:EmpNo,:EmpName \r\nSelect @VBL01 as VBL01A \r\n";
+
+// Payment methods, and 张三's collection of 800 on his stay's account.
+const std::vector<std::string> kDepositRows = {
+    "INSERT INTO BBP1 (BBP01, BBP02, ISDEF, AAO01, BBP09) VALUES (1, '现金', 1, '01', 0), "
+    "(2, '银行卡', 0, '02', 1)",
+    "INSERT INTO VBO1 (VBO01, VAA01, VAE01, VBO02, VBO03) VALUES (800001, 900001, 800001, "
+    "'2024-03-02 09:00:00', 800)",
+    "UPDATE VAE1 SET VBO01 = 800001 WHERE VAE01 = 800001",
+    "INSERT INTO VBL1 (VBL01, VBL02, VBL13, VBL14, VBL15, VBL18, VBL19, VAA01, VAA07, BCE01) "
+    "VALUES (5, '2024030205', 800, '银行卡', '02', '2024-03-02 10:00:00', '2024-03-02 10:00:00', "
+    "900001, 800001, 51)",
+};
+
 std::vector<std::string> WithPatients(std::vector<std::string> more = {}) {
     std::vector<std::string> setup = qm::testing::SeedStatements("patients");
     setup.insert(setup.end(), more.begin(), more.end());
@@ -180,6 +203,42 @@ std::vector<ProcedureCall> Calls() {
          WithPatients(),
          "Exec QMPatient_InpatientSerial_Set 100",
          {}},
+        {"QMPatient_PrePay_Entry",
+         "李四's first deposit: a key, the entry and an account opened for his stay",
+         WithPatients(kDepositRows),
+         kDepositEntryBatch,
+         {{"VBL02", Variant("202403081")},
+          {"VBL03", Variant("")},
+          {"VBL04", Variant(4)},
+          {"VBL05", Variant(0)},
+          {"VAA01", Variant(900002)},
+          {"VAA07", Variant(800002)},
+          {"BCK01", Variant(21)},
+          {"BAQ03", Variant("")},
+          {"BBO02", Variant("")},
+          {"VBL11", Variant("")},
+          {"VBL12", Variant("入院押金")},
+          {"VBL13", Variant(1500.5)},
+          {"VBL14", Variant("现金")},
+          {"VBL18", Variant(DateTime::FromDate(2024, 3, 8))},
+          {"VBL19", Variant(DateTime::FromDate(2024, 3, 8))},
+          {"BCE01", Variant(51)},
+          {"BCE02", Variant("R001")},
+          {"BCE03", Variant("陈静")},
+          {"FAA01", Variant(0)},
+          {"FAF01", Variant(0)},
+          {"VBU01", Variant(0)}}},
+        {"QMPatient_PrePay_Delete",
+         "张三's collection refunded: the refund entry numbered from a new sequence, the "
+         "collection marked, the account lowered",
+         WithPatients(kDepositRows),
+         kDepositRefundBatch,
+         {{"EmpId", Variant(52)},
+          {"VBM03", Variant(2)},
+          {"VBL14", Variant("现金")},
+          {"VBL15", Variant("01")},
+          {"EmpNo", Variant("R002")},
+          {"EmpName", Variant("张敏")}}},
         {"Insure_IAR1_After",
          "a registration the centre refused, turned to self-pay",
          WithPatients(kAdmissionRows),

@@ -19,6 +19,7 @@
 #include "host/services/embedded_database.h"
 #include "host/services/host_services.h"
 #include "host/services/secret_hash.h"
+#include "platform/db/fault_injector.h"
 #include "platform/text/error.h"
 
 namespace qm::host {
@@ -70,6 +71,20 @@ protected:
     }
     ComPtr<IQMExtention> Rate() {
         return ctx->Components.at("QM.Rate")(0, "QM.Rate").As<IQMExtention>();
+    }
+    // A deposit entry a receipt can be printed for.
+    void AddDepositEntry(int id, const std::string& document) {
+        db->Execute(
+            "INSERT INTO VBL1 (VBL01, VBL02, VBL13, VBL14, VBL18, VBL19, VAA01, VAA07, BCE01) "
+            "VALUES (:Id, :D, 100, '现金', '2024-03-08 09:00:00', '2024-03-08 09:00:00', 1, 10, 5)",
+            {{"Id", Variant(id)}, {"D", Variant(document)}});
+    }
+    Variant EntryValue(int id, const char* column) {
+        return db
+            ->Select(std::string("SELECT ") + column + " FROM VBL1 WHERE VBL01 = :Id",
+                     {{"Id", Variant(id)}})
+            .rows.at(0)
+            .at(0);
     }
 
     std::filesystem::path folder;
@@ -150,6 +165,8 @@ TEST_F(DevicesTest, TheReaderReadsTheCardsOfTheCardFile) {
 
 TEST_F(DevicesTest, AnExhaustedBatchClosesAndTheNextOneTakesOver) {
     Register();
+    AddDepositEntry(1, "202403081");
+    AddDepositEntry(2, "202403082");
     ReceiptStore store(*ctx);
     int32_t first = store.AddBatch(5, 3, "A", 1, 2, 4);
     store.AddBatch(5, 3, "B", 10, 10, 4);
@@ -161,6 +178,70 @@ TEST_F(DevicesTest, AnExhaustedBatchClosesAndTheNextOneTakesOver) {
     EXPECT_EQ(store.Use(5, 3, "B0010", "收款", 2, ""), "");
     EXPECT_EQ(store.CurrentNumber(5, 3), "");
     EXPECT_EQ(store.Check(5, 3, "B0011"), "没有可用的票据，请先领用票据。");
+}
+
+TEST_F(DevicesTest, ADepositReceiptNumbersItsEntryInTheTransactionOfItsUse) {
+    Register();
+    ctx->User.UserId = 5;
+    AddDepositEntry(1, "202403081");
+    ReceiptStore store(*ctx);
+    store.AddBatch(5, 3, "YJ", 1, 100, 4);
+
+    // The entry cannot take the number: the number stays unused.
+    auto faults = std::make_shared<FaultInjector>();
+    db->SetFaultInjector(faults);
+    faults->Plan(1, StatementFault::Error, "UPDATE VBL1");
+    EXPECT_THROW(store.Use(5, 3, "YJ0001", "收款", 1, ""), DbError);
+    faults->Plan(0, StatementFault::None);
+    EXPECT_EQ(db->Select("SELECT count(*) FROM FAB1").rows[0][0].AsInteger(), 0);
+    EXPECT_EQ(store.CurrentNumber(5, 3), "YJ0001");
+    EXPECT_TRUE(EntryValue(1, "VBL03").IsNull());
+
+    // Printed: the entry holds the number and counts the print; the use is listed under the
+    // entry's document. A receipt for an entry that does not exist is refused.
+    EXPECT_EQ(store.Use(5, 3, "YJ0001", "收款", 1, ""), "");
+    EXPECT_EQ(EntryValue(1, "VBL03"), Variant("YJ0001"));
+    EXPECT_EQ(EntryValue(1, "VBL17"), Variant(1));
+    EXPECT_EQ(store.Use(5, 3, "YJ0002", "收款", 99, "202403089"), "预交款记录[99]不存在。");
+    EXPECT_EQ(store.CurrentNumber(5, 3), "YJ0002");
+
+    // The reprint takes the next number for the entry and counts it.
+    std::string text = "VBL01=1\r\nAType=3\r\nVAA07=10\r\nAPlace=0";
+    int32_t result = 0;
+    ASSERT_EQ(Rate()->Execute(kRateReprint, 0, text, result), kOk);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(EntryValue(1, "VBL03"), Variant("YJ0002"));
+    EXPECT_EQ(EntryValue(1, "VBL17"), Variant(2));
+    ResultSet uses = db->Select("SELECT FAB03, FAB04, VBL01, VBL02 FROM FAB1 ORDER BY FAB01");
+    ASSERT_EQ(uses.rows.size(), 2u);
+    EXPECT_EQ(uses.rows[0][3], Variant("202403081"));
+    EXPECT_EQ(uses.rows[1][0].AsText() + uses.rows[1][1].AsText() + uses.rows[1][3].AsText(),
+              "YJ0002重打202403081");
+
+    // A user without receipts cannot reprint: the call fails with the reason.
+    ctx->User.UserId = 6;
+    ComPtr<IQMExtention> rate = Rate();
+    EXPECT_NE(rate->Execute(kRateReprint, 0, text, result), kOk);
+    std::string reason;
+    rate->GetLastError(reason);
+    EXPECT_EQ(reason, "没有可用的票据，请先领用票据再补打。");
+    EXPECT_EQ(EntryValue(1, "VBL17"), Variant(2));
+}
+
+TEST_F(DevicesTest, UsersWithoutABatchOfTheirOwnTakeTheSharedNumbersInTurn) {
+    Register();
+    ReceiptStore store(*ctx);
+    store.AddBatch(0, 3, "GX", 1, 2, 4);
+    store.AddBatch(5, 3, "A", 1, 10, 4);
+    EXPECT_EQ(store.CurrentNumber(5, 3), "A0001");
+    EXPECT_EQ(store.CurrentNumber(6, 3), "GX0001");
+    EXPECT_EQ(store.CurrentNumber(7, 3), "GX0001");
+    EXPECT_EQ(store.Use(6, 3, "GX0001", "作废", 0, ""), "");
+    EXPECT_EQ(store.Check(7, 3, "GX0001"), "票据号[GX0001]已使用。");
+    EXPECT_EQ(store.Use(7, 3, "GX0002", "作废", 0, ""), "");
+    EXPECT_EQ(store.CurrentNumber(6, 3), "");  // used up
+    EXPECT_EQ(store.CurrentNumber(5, 3), "A0001");
+    EXPECT_EQ(db->Select("SELECT FAA08 FROM FAA1 WHERE BCE01 = 0").rows[0][0].AsInteger(), 0);
 }
 
 TEST_F(DevicesTest, TheBatchChoiceAsksWhenThereIsMoreThanOne) {
