@@ -125,26 +125,28 @@ BillOpening OpenedBill(PatientHost& host, const std::function<void()>& command,
     return seen;
 }
 
-// "QM.Rate" whose business-password check answers `verified`; its other objects are the
-// host's.
-class PasswordCheck : public host::HostComponent {
+// "QM.Rate" answering every function with `answer` (3 with a reason), recording the calls;
+// its other objects are the host's.
+class ScriptedRate : public host::HostComponent {
 public:
-    PasswordCheck(int32_t answer, int& calls) : HostComponent("QM.Rate"), answer_(answer), calls_(calls) {}
+    ScriptedRate(int32_t answer, std::vector<std::string>& calls)
+        : HostComponent("QM.Rate"), answer_(answer), calls_(calls) {}
     Status Execute(int32_t function, int32_t, std::string& text, int32_t& result) override {
-        ++calls_;
-        result = function == kRateVerifyPassword && text.empty() ? answer_ : 3;
+        calls_.push_back(std::to_string(function) + ":" + text);
+        result = answer_;
+        if (answer_ == 3) SetLastError("打印机忙.");
         return kOk;
     }
 
 private:
     int32_t answer_;
-    int& calls_;
+    std::vector<std::string>& calls_;
 };
 
-void AnswerPasswordCheck(PatientHost& host, int32_t answer, int& calls) {
+void ScriptRate(PatientHost& host, int32_t answer, std::vector<std::string>& calls) {
     auto rate = host.services->Rate;
     host.ctx->Components["QM.Rate"] = [rate, answer, &calls](int32_t, const std::string& name) {
-        if (name == "QM.Rate") return ComPtr<IInterface>(MakeRef<PasswordCheck>(answer, calls));
+        if (name == "QM.Rate") return ComPtr<IInterface>(MakeRef<ScriptedRate>(answer, calls));
         return rate->MakeObject(name);
     };
 }
@@ -350,14 +352,14 @@ TEST(DepositList, ARefundNeedsTheBusinessPasswordWhenAsked) {
     List& w = OpenList(host);
     ASSERT_TRUE(w.RefundNeedsPassword());
 
-    int calls = 0;
-    AnswerPasswordCheck(host, 0, calls);
+    std::vector<std::string> calls;
+    ScriptRate(host, 0, calls);
     host.ui.Click(*w.btn_Refund);  // refused: no bill window comes
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, std::vector<std::string>{"46:"});
 
-    AnswerPasswordCheck(host, 1, calls);
+    ScriptRate(host, 1, calls);
     EXPECT_EQ(OpenedBill(host, [&] { host.ui.Click(*w.btn_Refund); }).mode, "BackFee");
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls.size(), 2u);
 
     host.ctx->Components.erase("QM.Rate");
     host.ui.ExpectMessage("没有找到组件[QM.Rate].");
@@ -407,23 +409,34 @@ TEST(DepositList, ConditionsOfTheQueryWindowAndACancelledOne) {
 
 // ---- Printing
 
+// The reprint asks the receipt component with the entry, its stay and place; the receipt uses
+// are read again, the reprint's among them. Every failure is told, a refusal too.
 TEST(DepositList, ReprintingAReceiptAndItsFailures) {
     PatientHost host;
+    host.Exec(
+        "INSERT INTO FAA1 (FAA01, AAK01, FAA02, FAA03, FAA04, FAA05, FAA06, FAA07, FAA08, FAA11, "
+        "BCE01) VALUES (1, 3, 'YJ', 1, 1000, 7, 8, 1, 1, 0, 1)");
     AddEntry(host, {.id = 12, .patient = kLiSi, .stay = 800002});
     List& w = OpenList(host);
+    EXPECT_TRUE(w.kbm_BillUse.IsEmpty());
     host.ui.Click(*w.btn_Print);
     const auto& jobs = host.services->Rate->Jobs();
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].Command, kRateReprint);
     EXPECT_EQ(jobs[0].Request, "VBL01=12\r\nAType=3\r\nVAA07=800002\r\nAPlace=2");
+    EXPECT_EQ(ColumnTexts(*w.tv_BillUse, "FAB04"), std::vector<std::string>{"重打"});
 
-    // A refusal of the component is no printed receipt.
-    host.Exec("UPDATE VBL1 SET VBL01 = 0 WHERE VBL01 = 12");
-    host.ui.Click(*w.btn_Refresh);
-    host.ui.ExpectMessage("调用失败.补打票据缺少VBL01.");
+    host.Exec("DELETE FROM FAA1");
+    host.ui.ExpectMessage("调用失败.没有可用的票据，请先领用票据再补打。");
     host.ui.Click(*w.btn_Print);
     EXPECT_EQ(host.ui.Messages().back().caption, "提示");
     EXPECT_EQ(host.ui.Messages().back().flags, ui::mb::IconError);
+
+    std::vector<std::string> calls;
+    ScriptRate(host, 3, calls);
+    host.ui.ExpectMessage("调用失败.打印机忙.");
+    host.ui.Click(*w.btn_Print);
+    EXPECT_EQ(calls.size(), 1u);
 
     host.ctx->Components.erase("QM.Rate");
     host.ui.ExpectMessage("调用失败.没有找到组件[QM.Rate].");
