@@ -71,11 +71,15 @@ void Tfrm_QMpatient_VALYj_Edit::LoadDesign() {
     bde_com->Properties().OnButtonClick = [this](ui::Component&, int) { PickCompany(); };
     bde_com->OnKeyDown = [this](ui::WinControl&, ui::Key& key, ui::ShiftState) {
         if (key != ui::keys::Return) return;
-        if (!Trim(bde_com->Text()).empty()) {
-            key = 0;
+        key = 0;
+        if (Trim(bde_com->Text()).empty())
+            SelectNext(bde_com, true, true);
+        else
             PickCompany();
-        }
     };
+    // Enter in these looks up what was typed, or moves on when nothing was.
+    cbe_Name->SetTag(-1);
+    bde_com->SetTag(-1);
     cte_JinE->OnKeyPress = [](ui::WinControl&, char& ch) {
         const bool allowed = (ch >= '0' && ch <= '9') || ch == '.' || ch == '\b' || ch == '\r';
         if (!allowed) ch = 0;
@@ -387,15 +391,18 @@ std::string Tfrm_QMpatient_VALYj_Edit::PatInfoText(const char* field) const {
 
 void Tfrm_QMpatient_VALYj_Edit::NameKeyDown(ui::Key& key) {
     if (key != ui::keys::Return) return;
-    if (Trim(cbe_Name->Text()).empty()) return;  // Enter moves on
     key = 0;
-    PickPatient();
+    if (Trim(cbe_Name->Text()).empty())
+        SelectNext(cbe_Name, true, true);
+    else
+        PickPatient();
 }
 
 void Tfrm_QMpatient_VALYj_Edit::PickPatient() {
     const std::string search(Trim(cbe_Name->Text()));
-    if (!DataPicker().Pick(cbe_Name, kPatientPicker, "", Variant(), {}, {}, "", kPatientPickMode,
-                           search))
+    // Patient 0: every stay in hospital, narrowed by the lookup window to the typed text.
+    if (!DataPicker().Pick(cbe_Name, kPatientPicker, "", Variant(), {Variant(0)}, {}, "",
+                           kPatientPickMode, search))
         return;
     PatientChosen(PickedInteger("VAA01"), PickedInteger("VAE01"), kPatientScript, true);
 }

@@ -309,7 +309,8 @@ int32_t Tfrm_QMpatient_VALYj_Edit::RunEntryProcedure() {
 std::string Tfrm_QMpatient_VALYj_Edit::ReverseUnrecordedPayment() {
     if (pos_trans_id_ <= 0) return {};
     Currency amount = Amount();
-    int32_t reversal = 0;
+    // The terminal names the payment to reverse by its transaction id.
+    int32_t reversal = pos_trans_id_;
     std::string trans_list;
     bool reversed = false;
     try {

@@ -59,27 +59,44 @@ std::optional<PaymentMethod> FindPaymentMethod(Connection& db, const std::string
     return PaymentMethod{r.rows[0][0].AsText(), r.rows[0][1].AsText()};
 }
 
-// Adds `amount` (negative for a refund) to the deposits of the stay's account, opening the
-// account when the stay has none yet: one account per stay, under the stay's number, as the
-// admission store opens it.
-void AddToStayAccount(Connection& db, int64_t stay, int64_t patient, Currency amount) {
+// A stay with its account: the account's id and deposits are null when the stay has none.
+struct StayAccount {
+    int64_t patient = 0;
+    Variant account;
+    Currency deposits;
+};
+
+std::optional<StayAccount> ReadStayAccount(Connection& db, int64_t stay) {
     ResultSet r = db.Select(
-        "SELECT o.VBO01, o.VBO03 FROM VAE1 e JOIN VBO1 o ON o.VBO01 = e.VBO01 OR (e.VBO01 IS "
-        "NULL AND o.VAE01 = e.VAE01) WHERE e.VAE01 = :S",
+        "SELECT e.VAA01, o.VBO01, o.VBO03 FROM VAE1 e LEFT JOIN VBO1 o ON o.VBO01 = e.VBO01 "
+        "WHERE e.VAE01 = :S",
         {{"S", Variant(stay)}});
-    if (r.rows.empty()) {
-        db.Execute(
-            "INSERT INTO VBO1 (VBO01, VAA01, VAE01, VBO02, VBO03) VALUES (:S, :P, :S, getdate(), "
-            ":Amount)",
-            {{"S", Variant(stay)}, {"P", Variant(patient)}, {"Amount", Variant(amount)}});
-        db.Execute("UPDATE VAE1 SET VBO01 = :S WHERE VAE01 = :S", {{"S", Variant(stay)}});
-        return;
+    if (r.rows.empty()) return std::nullopt;
+    return StayAccount{r.rows[0][0].AsInt64(), r.rows[0][1], r.rows[0][2].AsCurrency()};
+}
+
+// Adds `amount` (negative for a refund) to the deposits of the stay's account. A stay that
+// does not name its account gets the account kept for it, or a new one: one account per stay,
+// under the stay's number, as the admission store opens it.
+void AddToStayAccount(Connection& db, int64_t stay, StayAccount s, Currency amount) {
+    if (s.account.IsNull()) {
+        ResultSet r =
+            db.Select("SELECT VBO01, VBO03 FROM VBO1 WHERE VAE01 = :S", {{"S", Variant(stay)}});
+        if (r.rows.empty()) {
+            db.Execute(
+                "INSERT INTO VBO1 (VBO01, VAA01, VAE01, VBO02, VBO03) VALUES (:S, :P, :S, "
+                "getdate(), 0)",
+                {{"S", Variant(stay)}, {"P", Variant(s.patient)}});
+            s.account = Variant(stay);
+        } else {
+            s.account = r.rows[0][0];
+            s.deposits = r.rows[0][1].AsCurrency();
+        }
+        db.Execute("UPDATE VAE1 SET VBO01 = :A WHERE VAE01 = :S",
+                   {{"A", s.account}, {"S", Variant(stay)}});
     }
-    const Currency deposits = r.rows[0][1].AsCurrency() + amount;
     db.Execute("UPDATE VBO1 SET VBO03 = :Deposits WHERE VBO01 = :A",
-               {{"Deposits", Variant(deposits)}, {"A", r.rows[0][0]}});
-    db.Execute("UPDATE VAE1 SET VBO01 = :A WHERE VAE01 = :S AND VBO01 IS NULL",
-               {{"A", r.rows[0][0]}, {"S", Variant(stay)}});
+               {{"Deposits", Variant(s.deposits + amount)}, {"A", s.account}});
 }
 
 bool DocumentNumberUsed(Connection& db, const std::string& number) {
@@ -101,18 +118,26 @@ void RecordCollection(ProcCall& call) {
     const std::string method_name(Trim(call.Arg("VBL14").AsText()));
     if (method_name.empty()) Refuse("支付方式不能为空");
 
+    // What the collection is checked against, in one statement: the stay with its account, the
+    // method, whether the document number is taken, and the time.
     const int64_t patient = call.IntegerArg("VAA01");
     const int64_t stay = call.IntegerArg("VAA07");
-    ResultSet s = db.Select("SELECT VAA01 FROM VAE1 WHERE VAE01 = :S", {{"S", Variant(stay)}});
-    if (s.rows.empty()) Refuse("入院记录[" + std::to_string(stay) + "]不存在");
-    if (s.rows[0][0].AsInt64() != patient)
+    ResultSet found = db.Select(
+        "SELECT e.VAA01, o.VBO01, o.VBO03, m.BBP02, m.AAO01, EXISTS (SELECT 1 FROM VBL1 WHERE "
+        "VBL02 = :D), getdate() FROM VAE1 e LEFT JOIN VBO1 o ON o.VBO01 = e.VBO01 LEFT JOIN BBP1 m "
+        "ON m.BBP02 = :M WHERE e.VAE01 = :S",
+        {{"D", Variant(document)}, {"M", Variant(method_name)}, {"S", Variant(stay)}});
+    if (found.rows.empty()) Refuse("入院记录[" + std::to_string(stay) + "]不存在");
+    const std::vector<Variant>& row = found.rows[0];
+    const StayAccount account{row[0].AsInt64(), row[1], row[2].AsCurrency()};
+    if (account.patient != patient)
         Refuse("入院记录[" + std::to_string(stay) + "]不是病人[" + std::to_string(patient) +
                "]的记录");
-    const std::optional<PaymentMethod> method = FindPaymentMethod(db, method_name);
-    if (!method) Refuse("支付方式[" + method_name + "]不存在");
-    if (DocumentNumberUsed(db, document)) Refuse("单据号[" + document + "]已被使用");
+    if (row[3].IsNull()) Refuse("支付方式[" + method_name + "]不存在");
+    const PaymentMethod method{row[3].AsText(), row[4].AsText()};
+    if (row[5].AsInteger() != 0) Refuse("单据号[" + document + "]已被使用");
 
-    const Variant now = db.Select("SELECT getdate() AS Now").rows[0][0];
+    const Variant now = row[6];
     const Variant collected = call.Arg("VBL18").IsNull() ? now : call.Arg("VBL18");
     const Variant recorded = call.Arg("VBL19").IsNull() ? now : call.Arg("VBL19");
     const int64_t id = NewKey(db, "VBL1", "VBL01");
@@ -130,8 +155,8 @@ void RecordCollection(ProcCall& call) {
          {"Account", call.Arg("VBL11")},
          {"Memo", call.Arg("VBL12")},
          {"Amount", Variant(amount)},
-         {"Method", Variant(method->name)},
-         {"MethodKind", Variant(method->kind)},
+         {"Method", Variant(method.name)},
+         {"MethodKind", Variant(method.kind)},
          {"Collected", collected},
          {"Recorded", recorded},
          {"Patient", Variant(patient)},
@@ -145,7 +170,7 @@ void RecordCollection(ProcCall& call) {
          {"Batch", Variant(call.IntegerArg("FAA01"))},
          {"Pos", Variant(call.IntegerArg("FAF01"))},
          {"Member", Variant(call.IntegerArg("VBU01"))}});
-    AddToStayAccount(db, stay, patient, amount);
+    AddToStayAccount(db, stay, account, amount);
     call.SetOutput("VBL01", Variant(id));
 }
 
@@ -174,6 +199,10 @@ void RefundCollection(ProcCall& call) {
         RefuseRefund("单据[" + document + "]是退款记录");
     if (entry[2].AsInteger() == kRefund) RefuseRefund("单据[" + document + "]已经退款");
     if (entry[14].AsInt64() > 0) RefuseRefund("单据[" + document + "]已经结账");
+    const int64_t stay = entry[9].AsInt64();
+    const std::optional<StayAccount> account = ReadStayAccount(db, stay);
+    if (!account)
+        RefuseRefund("单据[" + document + "]的入院记录[" + std::to_string(stay) + "]不存在");
 
     PaymentMethod method{entry[6].AsText(), entry[7].AsText()};
     const std::string method_name(Trim(call.Arg("VBL14").AsText()));
@@ -218,7 +247,7 @@ void RefundCollection(ProcCall& call) {
          {"Member", entry[13]}});
     db.Execute("UPDATE VBL1 SET VBL05 = 1, VBL01A = :Refund WHERE VBL01 = :Id AND VBL05 = 0",
                {{"Refund", Variant(refund)}, {"Id", Variant(id)}});
-    AddToStayAccount(db, entry[9].AsInt64(), entry[8].AsInt64(), -amount);
+    AddToStayAccount(db, stay, *account, -amount);
     call.SetOutput("VBL01", Variant(refund));
 }
 

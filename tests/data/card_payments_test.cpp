@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "data/CardPay.h"
 #include "data/TCommonPOS.h"
 #include "platform/text/error.h"
@@ -107,6 +109,13 @@ TEST(CommonPOS, TheHostTerminalApprovesRefusesOrFailsAsConfigured) {
     for (const Case& c : cases) {
         ServicesHost host(c.settings);
         ASSERT_TRUE(CommonPOS().Ready()) << c.settings;
+        // The demo terminal's journal holds the demo deposits' card payments.
+        const int32_t next =
+            host.db->Select("SELECT IfNull(max(TransId), 0) + 1 FROM Core_PosTransactions")
+                .rows[0][0]
+                .AsInteger();
+        char reference[32];
+        std::snprintf(reference, sizeof reference, "银联参考号:%012d", next);
         Currency amount = Money("50");
         int32_t trans_id = 5;
         std::string trans_list = "kept";
@@ -115,8 +124,8 @@ TEST(CommonPOS, TheHostTerminalApprovesRefusesOrFailsAsConfigured) {
                   c.ok)
             << c.settings;
         EXPECT_EQ(amount, c.ok ? Money("50") : Currency());
-        EXPECT_EQ(trans_id, c.ok ? 1 : 5);
-        EXPECT_EQ(trans_list, c.ok ? "银联参考号:000000000001" : "kept");
+        EXPECT_EQ(trans_id, c.ok ? next : 5);
+        EXPECT_EQ(trans_list, c.ok ? std::string(reference) : "kept");
         FreeCommonPOS();
     }
 }

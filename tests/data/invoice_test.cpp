@@ -116,7 +116,8 @@ TEST(Invoice, ReceiptNumbersAreCheckedUsedAndVoidedInTurn) {
     EXPECT_TRUE(invoice.Print(true, 3, 34, 56, 2, 1, 3, "", "", ""));  // preview prints no number
     EXPECT_EQ(invoice.CurrentBillNo(3), "YJ00000003");
 
-    ResultSet uses = host.db->Select("SELECT FAB03, FAB04, VBL01, VBL02 FROM FAB1 ORDER BY FAB01");
+    ResultSet uses = host.db->Select(
+        "SELECT FAB03, FAB04, VBL01, VBL02 FROM FAB1 WHERE FAA01 = 1 ORDER BY FAB01");
     ASSERT_EQ(uses.rows.size(), 2u);
     EXPECT_EQ(uses.rows[0][1].AsText(), "收款");
     EXPECT_EQ(uses.rows[0][2].AsInteger(), 56);

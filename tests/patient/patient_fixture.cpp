@@ -32,9 +32,10 @@ std::string NewFolder() {
 
 }  // namespace
 
-PatientHost::PatientHost(int32_t user_id, const std::string& cards)
+PatientHost::PatientHost(int32_t user_id, const std::string& cards, const std::string& services_ini)
     : folder(NewFolder()), ctx(host::MakeDefaultContext(folder)) {
     if (!cards.empty()) std::ofstream(folder + "/Cards.ini") << cards;
+    if (!services_ini.empty()) std::ofstream(folder + "/Services.ini") << services_ini;
     ctx->Paths.WorkFolder = folder + "/Work";
     ctx->User.UserId = user_id;
     if (user_id != 1) ctx->User.UserName = "护士甲";

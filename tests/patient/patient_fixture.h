@@ -36,8 +36,10 @@ inline constexpr int32_t kWard12 = 12;
 
 struct PatientHost {
     // `user_id` 1 is the administrator, who holds every program and right. `cards` is the
-    // card reader's file of cards (host/devices/card_file.h).
-    explicit PatientHost(int32_t user_id = 1, const std::string& cards = {});
+    // card reader's file of cards (host/devices/card_file.h), `services_ini` the host services'
+    // settings (the card terminal's answers, passwords; host/services/service_settings.h).
+    explicit PatientHost(int32_t user_id = 1, const std::string& cards = {},
+                         const std::string& services_ini = {});
     ~PatientHost();
 
     // Executes a command of the package; answers its result (1 opened, 2 closed modally, 3

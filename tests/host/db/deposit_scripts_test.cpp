@@ -264,6 +264,18 @@ TEST_F(DepositScriptsTest, TheBillsPanelsListsAndLookupsAnswerTheRowsItActsOn) {
     EXPECT_EQ(names, (std::vector<std::string>{"现金", "支票", "银行卡"}));
     EXPECT_EQ(Run(4203, {Variant("04"), Variant(7)}).rows.size(), 4u);
     EXPECT_EQ(Run(904).rows.size(), 2u);
+
+    // The receipt's print data: the entry with its patient and the stay's account, for the
+    // entry the print component names as text.
+    ResultSet sets = db.Select(
+        "SELECT Name, SQL FROM Core_PrintDataSets WHERE DataSetCode = 'HIS.S.000003' ORDER BY Seq");
+    ASSERT_EQ(sets.rows.size(), 1u);
+    ResultSet receipt = db.Select(sets.rows[0][1].AsText(), {{"VBL01", Variant("2")}});
+    ASSERT_EQ(receipt.rows.size(), 1u);
+    EXPECT_EQ(At(receipt, "VBL03"), Variant("YJ0002"));
+    EXPECT_EQ(At(receipt, "VAA05"), Variant("张三"));
+    EXPECT_EQ(At(receipt, "VBL13").AsCurrency(), Currency::FromInt(1500));
+    EXPECT_EQ(At(receipt, "yjye").AsCurrency(), Currency::Parse("1079.5"));
 }
 
 }  // namespace

@@ -79,14 +79,15 @@ TEST_F(DatabaseServicesTest, KeysAndSequencesCountOnAndRefuseBadIncrements) {
     ASSERT_EQ(lib->NewTableID("BAQ1", "BAQ01", 0, second), kOk);
     EXPECT_EQ(second, first + 1);
 
+    // A sequence the demo hospital has not started (it numbers its deposit documents).
     int32_t v1 = 0, v2 = 0, v3 = 0;
-    ASSERT_EQ(lib->NextSequenceValue("VBL1", "VBL02", 1, v1), kOk) << LastError(lib.Get());
-    ASSERT_EQ(lib->NextSequenceValue("VBL1", "VBL02", 1, v2), kOk);
-    ASSERT_EQ(lib->NextSequenceValue("VBL1", "VBL02", 3, v3), kOk);
+    ASSERT_EQ(lib->NextSequenceValue("BAQ1", "BAQ02", 1, v1), kOk) << LastError(lib.Get());
+    ASSERT_EQ(lib->NextSequenceValue("BAQ1", "BAQ02", 1, v2), kOk);
+    ASSERT_EQ(lib->NextSequenceValue("BAQ1", "BAQ02", 3, v3), kOk);
     EXPECT_EQ(v1, 1);
     EXPECT_EQ(v2, 2);
     EXPECT_EQ(v3, 5);
-    EXPECT_EQ(lib->NextSequenceValue("VBL1", "VBL02", 0, v3), kFail);
+    EXPECT_EQ(lib->NextSequenceValue("BAQ1", "BAQ02", 0, v3), kFail);
     EXPECT_EQ(LastError(lib.Get()), "序列增量必须大于0.");
 }
 
