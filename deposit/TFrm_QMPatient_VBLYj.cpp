@@ -1,6 +1,7 @@
 #include "deposit/TFrm_QMPatient_VBLYj.h"
 
 #include <string>
+#include <vector>
 
 #include "data/TCoreDM.h"
 #include "data/TPrintPackage.h"
@@ -46,13 +47,14 @@ void TFrm_QMPatient_VBLYj::LoadDesign() {
 }
 
 void TFrm_QMPatient_VBLYj::ReadSettings() {
-    TQmApplication& app = QmApplication();
-    std::string value;
-    app.ReadParameter(deposit_list::kProduct, deposit_list::kDepositProgram, deposit_list::kRefundPrintParameter, deposit_list::kUserScope, value);
-    refund_print_ = IntegerOfText(value, 0) == 1;
-    value.clear();
-    app.ReadParameter(deposit_list::kProduct, deposit_list::kDepositProgram, deposit_list::kRefundPasswordParameter, deposit_list::kUserScope, value);
-    refund_password_ = IntegerOfText(value, 0) == 1;
+    auto switched_on = [](int32_t param_no) {
+        std::string value;
+        QmApplication().ReadParameter(deposit_list::kProduct, deposit_list::kDepositProgram,
+                                      param_no, deposit_list::kUserScope, value);
+        return IntegerOfText(value, 0) == 1;
+    };
+    refund_print_ = switched_on(deposit_list::kRefundPrintParameter);
+    refund_password_ = switched_on(deposit_list::kRefundPasswordParameter);
 
     int32_t default_format = 0;
     PrintPackage().FillReportList(ReportFormats, deposit_list::kReceiptReport, default_format);
@@ -75,9 +77,8 @@ void TFrm_QMPatient_VBLYj::LinkTables() {
 void TFrm_QMPatient_VBLYj::CreateStyles() {
     StyleRepository1 = &Create<ui::StyleRepository>("StyleRepository1");
     ui::StyleRepository& styles = *StyleRepository1;
-    st_Selected = &styles.AddStyle({.name = "st_Selected",
-                                    .color = ui::colors::Highlight,
-                                    .text_color = ui::colors::White});
+    st_Selected = &styles.AddStyle(
+        {.name = "st_Selected", .color = ui::colors::Highlight, .text_color = ui::colors::White});
     st_Normal = &styles.AddStyle({.name = "st_Normal", .text_color = kDepositWindowText});
     st_RefundEntry = &styles.AddStyle({.name = "st_RefundEntry", .text_color = ui::colors::Blue});
     st_RefundReturned =
@@ -104,34 +105,23 @@ void TFrm_QMPatient_VBLYj::CreateGrids() {
         bool visible;
     };
     static const Column kColumns[] = {
-        {"col_VBL02", "VBL02", "单据号", false},
-        {"col_VBL03", "VBL03", "票据号", true},
-        {"col_VAA04", "VAA04", "住院号", true},
-        {"col_VAA05", "VAA05", "姓名", true},
-        {"col_ABW02", "ABW02", "性别", true},
-        {"col_VAA10", "VAA10", "年龄", true},
-        {"col_BCK03", "BCK03", "科室", true},
-        {"col_VBL13", "VBL13", "金额", true},
-        {"col_VBM04", "VBM04", "押金总额", true},
-        {"col_VBM05", "VBM05", "费用总额", true},
-        {"col_yjye", "yjye", "押金余额", true},
-        {"col_VBL14", "VBL14", "支付方式", true},
-        {"col_ABJ02", "ABJ02", "医疗付款方式", true},
-        {"col_SettleNo", "", "结算号码", false},
-        {"col_BCE03", "BCE03", "操作员", true},
-        {"col_VBL18", "VBL18", "操作时间", true},
-        {"col_VAA01", "VAA01", "病人ID", false},
-        {"col_VBL12", "VBL12", "摘要", true},
-        {"col_VBL05", "VBL05", "VBL05", false},
-        {"col_VBL01A", "VBL01A", "VBL01A", false},
+        {"col_VBL02", "VBL02", "单据号", false},      {"col_VBL03", "VBL03", "票据号", true},
+        {"col_VAA04", "VAA04", "住院号", true},       {"col_VAA05", "VAA05", "姓名", true},
+        {"col_ABW02", "ABW02", "性别", true},         {"col_VAA10", "VAA10", "年龄", true},
+        {"col_BCK03", "BCK03", "科室", true},         {"col_VBL13", "VBL13", "金额", true},
+        {"col_VBM04", "VBM04", "押金总额", true},     {"col_VBM05", "VBM05", "费用总额", true},
+        {"col_yjye", "yjye", "押金余额", true},       {"col_VBL14", "VBL14", "支付方式", true},
+        {"col_ABJ02", "ABJ02", "医疗付款方式", true}, {"col_SettleNo", "", "结算号码", false},
+        {"col_BCE03", "BCE03", "操作员", true},       {"col_VBL18", "VBL18", "操作时间", true},
+        {"col_VAA01", "VAA01", "病人ID", false},      {"col_VBL12", "VBL12", "摘要", true},
+        {"col_VBL05", "VBL05", "VBL05", false},       {"col_VBL01A", "VBL01A", "VBL01A", false},
         {"col_VAK01", "VAK01", "VAK01", false},
     };
     for (const Column& c : kColumns)
         tv_Yj->AddColumn(
             {.name = c.name, .field = c.field, .caption = c.caption, .visible = c.visible});
 
-    tv_Yj->AddFooterSummary(&Get<ui::GridColumn>("col_VBL02"), ui::SummaryKind::Count,
-                            "共有:0条");
+    tv_Yj->AddFooterSummary(&Get<ui::GridColumn>("col_VBL02"), ui::SummaryKind::Count, "共有:0条");
     // The amount's sum shows as its plain number, not in the money pattern.
     ui::SummaryItem& sum = tv_Yj->AddFooterSummary(&Get<ui::GridColumn>("col_VBL13"),
                                                    ui::SummaryKind::Sum, "￥,0.00;￥-,0.00");
@@ -175,7 +165,8 @@ ui::Style* TFrm_QMPatient_VBLYj::RowStyle(int record) const {
         return v.IsNull() ? 0 : v.AsInteger();
     };
     if (value("col_VAK01") > 0) return st_Settled;
-    if (value("col_VBL05") == 1) return value("col_VBL01A") > 0 ? st_RefundReturned : st_RefundEntry;
+    if (value("col_VBL05") == 1)
+        return value("col_VBL01A") > 0 ? st_RefundReturned : st_RefundEntry;
     return st_Normal;
 }
 
@@ -200,12 +191,11 @@ void TFrm_QMPatient_VBLYj::FormShown() {
                  " and BCE01=" + std::to_string(QMUserInfo::Empid()) + " and VBL18 between " +
                  QuotedStr(today + " 00:00:00 ") + " and " + QuotedStr(today + " 23:59:59") +
                  " and Isnull(VAK01,0)=0 ";
-    Load();
+    Reload();
 }
 
-void TFrm_QMPatient_VBLYj::Reload() { Load(); }
-
-void TFrm_QMPatient_VBLYj::Load() {
+// The row step runs once the rows are in, also when reading them failed.
+void TFrm_QMPatient_VBLYj::Reload() {
     TCoreDM& dm = CoreDM();
     dm.SuspendTableEvents(kbm_Yj);
     try {
@@ -232,14 +222,16 @@ void TFrm_QMPatient_VBLYj::RowChanged() {
     // every other entry may be.
     const bool printable = refundable || refund_print_;
     Act_Print->SetEnabled(CurrentInteger(kbm_Yj, "VBL17") > 0 ? printable && !reprint_right_
-                                                               : true);
+                                                              : true);
     LoadBillUse(CurrentText(kbm_Yj, "VBL02"));
 }
 
 void TFrm_QMPatient_VBLYj::LoadBillUse(const std::string& document_no) {
     TCoreDM& dm = CoreDM();
-    dm.OpenSQLToTable(kbm_BillUse, dm.FormatScript(deposit_list::kBillUseScript, {Variant(QuotedStr(document_no))}),
-                      true, true);
+    dm.OpenSQLToTable(
+        kbm_BillUse,
+        dm.FormatScript(deposit_list::kBillUseScript, {Variant(QuotedStr(document_no))}), true,
+        true);
 }
 
 }  // namespace qm

@@ -96,8 +96,7 @@ private:
     void CreateMenus();
     void ReadSettings();
 
-    // ---- Loading and rows
-    void Load();
+    // ---- Rows
     void RowChanged();
     void LoadBillUse(const std::string& document_no);
     ui::Style* RowStyle(int record) const;

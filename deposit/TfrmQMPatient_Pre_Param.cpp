@@ -42,10 +42,10 @@ void TfrmQMPatient_Pre_Param::LoadDesign() {
     chk_MemNoCharge = check("chk_MemNoCharge", "会员病人不允许交预交款");
     chk_Locate = check("chk_Locate", "预交款保存后光标定位姓名(否则定位金额)");
     chk_BackFee_Print = check("chk_BackFee_Print", "预交款退费时允许打单");
-    crg_YjPrint = &ui::AddEditor<ui::RadioGroup>(
-        *this, {.name = "crg_YjPrint",
-                .bounds = ui::Rect::FromSize(16, top, 370, 42),
-                .caption = "预交款票据"});
+    crg_YjPrint =
+        &ui::AddEditor<ui::RadioGroup>(*this, {.name = "crg_YjPrint",
+                                               .bounds = ui::Rect::FromSize(16, top, 370, 42),
+                                               .caption = "预交款票据"});
     crg_YjPrint->Properties().Items() = {
         {"不打印", Variant(0)}, {"自动打印", Variant(1)}, {"选择是否打印", Variant(2)}};
     crg_YjPrint->SetEditValue(Variant(0));

@@ -47,7 +47,7 @@ void Tfrm_YjQuery::LoadDesign() {
         l.SetFocusControl(editor);
         top += 28;
     };
-    auto row = [this, &top]() { return ui::Rect::FromSize(90, top, 220, 21); };
+    auto row = [&top]() { return ui::Rect::FromSize(90, top, 220, 21); };
     auto date = [this, &row](const char* name) {
         auto& e = ui::AddEditor<ui::DateEdit>(*this, {.name = name, .bounds = row()});
         e.Properties().SetKind(ui::DateKind::DateTime);
@@ -115,8 +115,8 @@ void Tfrm_YjQuery::Showing() {
 void Tfrm_YjQuery::SetDefaults() {
     const DateTime today = CoreDM().WorkstationNow().DateOnly();
     cde_BeginTime->SetEditValue(Variant(today));
-    cte_EndTime->SetEditValue(Variant(DateTime::FromDateTime(today.Year(), today.Month(),
-                                                             today.Day(), 23, 59, 59)));
+    cte_EndTime->SetEditValue(
+        Variant(DateTime::FromDateTime(today.Year(), today.Month(), today.Day(), 23, 59, 59)));
     cte_WardId->SetEditValue(Variant(""));
     cte_Name->SetEditValue(Variant(""));
     cdc_Oper->SetEditValue(Variant(""));
@@ -170,7 +170,8 @@ bool Tfrm_YjQuery::DialogKey(ui::Key& key, ui::ShiftState shift) {
 
 void Tfrm_YjQuery::PickOperator() {
     TQMDataPicker& picker = DataPicker();
-    if (!picker.PickSimple(cdc_Oper, kYjOperatorPicker, kYjOperatorPickerMode, YjTrimmedText(*cdc_Oper)))
+    if (!picker.PickSimple(cdc_Oper, kYjOperatorPicker, kYjOperatorPickerMode,
+                           YjTrimmedText(*cdc_Oper)))
         return;
     ComPtr<IQMField> id = picker.Field("BCE01");
     ComPtr<IQMField> name = picker.Field("BCE03");

@@ -64,12 +64,14 @@ void TFrm_QMPatient_VBLYj::CreateBars() {
                           .caption = "刷新",
                           .shortcut = "F5",
                           .on_click = [this](ui::BarItem&) { Reload(); }});
-    btn_Preview = button({.name = "btn_Preview",
-                          .caption = "预览报表",
-                          .on_click = [this](ui::BarItem&) { M_PreviewClick(); }});
-    btn_Design = button({.name = "btn_Design",
-                         .caption = "设计报表",
-                         .on_click = [this](ui::BarItem&) { M_DesignClick(); }});
+    btn_Preview =
+        button({.name = "btn_Preview", .caption = "预览报表", .on_click = [this](ui::BarItem&) {
+                    M_PreviewClick();
+                }});
+    btn_Design =
+        button({.name = "btn_Design", .caption = "设计报表", .on_click = [this](ui::BarItem&) {
+                    M_DesignClick();
+                }});
     cbb_ReportFormat = &bars.Add<ui::BarCombo>({.name = "cbb_ReportFormat", .caption = "报表格式"});
     cbb_ReportFormat->OnChange = [this](ui::BarEdit&) { ReportFormatChosen(); };
     btn_Print = button({.name = "btn_Print",
@@ -98,14 +100,15 @@ void TFrm_QMPatient_VBLYj::CreateMenus() {
                         {.name = "mi_Browse", .action = Act_Browse},
                         {.name = "mi_Refund", .action = Action_Delete},
                         {.name = "mi_Print", .action = Act_Print}}});
-    menu.Add({.name = "mi_Assist",
-              .caption = "辅助操作",
-              .items = {{.name = "mi_Filter",
-                         .caption = "过滤",
-                         .on_click = [this](ui::MenuItem&) { btn_Filter->Click(); }},
-                        {.name = "mi_Refresh",
-                         .caption = "刷新",
-                         .on_click = [this](ui::MenuItem&) { btn_Refresh->Click(); }}}});
+    menu.Add(
+        {.name = "mi_Assist",
+         .caption = "辅助操作",
+         .items = {{.name = "mi_Filter",
+                    .caption = "过滤",
+                    .on_click = [this](ui::MenuItem&) { btn_Filter->Click(); }},
+                   {.name = "mi_Refresh", .caption = "刷新", .on_click = [this](ui::MenuItem&) {
+                        btn_Refresh->Click();
+                    }}}});
     menu.Add({.name = "mi_Parameters", .action = Act_Parameters});
     menu.Add({.name = "mi_Close", .caption = "关闭", .on_click = [this](ui::MenuItem&) {
                   btn_Close->Click();
@@ -119,9 +122,9 @@ void TFrm_QMPatient_VBLYj::CreateMenus() {
     items.Add({.name = "pmi_PayIn", .action = Act_PayIn});
     items.Add({.name = "pmi_Browse", .action = Act_Browse});
     items.Add({.name = "pmi_Refund", .action = Action_Delete});
-    items.Add({.name = "pmi_Refresh",
-               .caption = "刷新",
-               .on_click = [this](ui::MenuItem&) { btn_Refresh->Click(); }});
+    items.Add({.name = "pmi_Refresh", .caption = "刷新", .on_click = [this](ui::MenuItem&) {
+                   btn_Refresh->Click();
+               }});
     // A collection chosen after the menu was opened is for the focused entry's stay.
     pm_Yj->OnPopup = [this](ui::PopupMenu&) { context_menu_opened_ = true; };
     cg_Yj->SetPopupMenu(pm_Yj);
@@ -138,8 +141,7 @@ void TFrm_QMPatient_VBLYj::PayIn() {
         OpenDepositEntry("Append", -1);
     } else {
         context_menu_opened_ = false;
-        OpenDepositForStay(CurrentInteger(kbm_Yj, "VAA01"), CurrentInteger(kbm_Yj, "VAA07"),
-                           false);
+        OpenDepositForStay(CurrentInteger(kbm_Yj, "VAA01"), CurrentInteger(kbm_Yj, "VAA07"), false);
     }
     Reload();
 }
@@ -150,7 +152,8 @@ bool TFrm_QMPatient_VBLYj::IsAvalidBill() {
     TCoreDM& dm = CoreDM();
     dm.LoadUserParameters(kbm_Parameters, deposit_list::kProduct, ProgramNo(), kListBatchSetting);
     const int32_t batch_setting = IntegerOfText(CurrentText(kbm_Parameters, "Value"), 0);
-    dm.LoadUserParameters(kbm_Parameters, deposit_list::kProduct, ProgramNo(), deposit_list::kPrintModeParameter);
+    dm.LoadUserParameters(kbm_Parameters, deposit_list::kProduct, ProgramNo(),
+                          deposit_list::kPrintModeParameter);
     const int32_t print_mode = IntegerOfText(CurrentText(kbm_Parameters, "Value"), -10);
     Query& batches = dm.queDataSet1();
     dm.RunSQL(&batches,
@@ -211,6 +214,7 @@ void TFrm_QMPatient_VBLYj::Filter() {
 
 void TFrm_QMPatient_VBLYj::PrintReceipt() {
     if (!HasRecords(kbm_Yj)) return;
+    const int32_t entry = CurrentInteger(kbm_Yj, "VBL01");
     const int32_t stay = CurrentInteger(kbm_Yj, "VAA07");
     const int32_t place = CurrentInteger(kbm_Yj, "PARTS");
     const std::string document_no = CurrentText(kbm_Yj, "VBL02");
@@ -224,10 +228,9 @@ void TFrm_QMPatient_VBLYj::PrintReceipt() {
     }
     if (component) {
         try {
-            std::string text =
-                Format("VBL01=%d\r\nAType=%d\r\nVAA07=%d\r\nAPlace=%d",
-                       {Variant(current_id_), Variant(deposit_list::kReceiptKind), Variant(stay),
-                        Variant(place)});
+            std::string text = Format("VBL01=%d\r\nAType=%d\r\nVAA07=%d\r\nAPlace=%d",
+                                      {Variant(entry), Variant(deposit_list::kReceiptKind),
+                                       Variant(stay), Variant(place)});
             int32_t result = 0;
             CheckHostCall(component->Execute(kRateReprint, 0, text, result), component.Get());
             // A refusal carries its reason; the cashier must not take it for a printed receipt.
@@ -253,8 +256,9 @@ void TFrm_QMPatient_VBLYj::M_DesignClick() { PrintPreviewDesign(kListDesign); }
 
 void TFrm_QMPatient_VBLYj::PrintPreviewDesign(int32_t print_mode) {
     if (!HasRecords(kbm_Yj)) return;
-    Invoice().Print(true, kInvoicePreviewDesign, CurrentInteger(kbm_Yj, "VAA07"), current_id_,
-                    deposit_list::kInpatientVisit, print_mode, report_format_, "", "", "");
+    Invoice().Print(true, kInvoicePreviewDesign, CurrentInteger(kbm_Yj, "VAA07"),
+                    CurrentInteger(kbm_Yj, "VBL01"), deposit_list::kInpatientVisit, print_mode,
+                    report_format_, "", "", "");
 }
 
 // A text that names no format chooses none: the current format stays.

@@ -1,8 +1,8 @@
 #include <memory>
 
 #include "deposit/TFrm_QMPatient_VBLYj.h"
-#include "deposit/Tfrm_YjQuery.h"
 #include "deposit/TfrmQMPatient_Pre_Param.h"
+#include "deposit/Tfrm_YjQuery.h"
 #include "deposit/deposit_windows.h"
 #include "ui/form_class.h"
 

@@ -15,12 +15,12 @@ inline constexpr int32_t kMemberProgram = 104006;
 // Parameters are read and stored for the current user.
 inline constexpr int32_t kUserScope = 1;
 
-inline constexpr int32_t kPrintModeParameter = 104;       // 预交款票据: 0 none, 1 print, 2 ask
-inline constexpr int32_t kRefundPrintParameter = 120;     // 预交款退费时允许打单
+inline constexpr int32_t kPrintModeParameter = 104;    // 预交款票据: 0 none, 1 print, 2 ask
+inline constexpr int32_t kRefundPrintParameter = 120;  // 预交款退费时允许打单
 inline constexpr int32_t kRefundPasswordParameter = 128;  // 退费时第三方密码验证(业务密码)
 
-inline constexpr int32_t kListScript = 917;     // the deposit entries; conditions are appended
-inline constexpr int32_t kBatchScript = 898;    // the user's batches of a receipt kind
+inline constexpr int32_t kListScript = 917;      // the deposit entries; conditions are appended
+inline constexpr int32_t kBatchScript = 898;     // the user's batches of a receipt kind
 inline constexpr int32_t kBillUseScript = 1647;  // uses of receipt numbers of a document
 inline constexpr int32_t kOperatorScript = 1014;
 

@@ -36,11 +36,11 @@ struct Entry {
     int32_t id;
     int32_t patient = kZhangSan;
     int32_t stay = 800001;
-    int refund = 0;        // VBL05
-    int32_t paid_by = 0;   // VBL01A
+    int refund = 0;       // VBL05
+    int32_t paid_by = 0;  // VBL01A
     const char* amount = "500";
-    int32_t settled = 0;   // VAK01
-    int printed = 0;       // VBL17
+    int32_t settled = 0;  // VAK01
+    int printed = 0;      // VBL17
     const char* collected = "2024-03-08 09:30:00";
     int32_t cashier = kCashier;
 };
@@ -103,9 +103,8 @@ struct BillOpening {
 };
 
 std::ostream& operator<<(std::ostream& out, const BillOpening& b) {
-    return out << b.mode << " entry " << b.entry << " patient " << b.patient << " stay "
-               << b.stay << (b.second_patient_button ? " with" : " without")
-               << " the second patient button";
+    return out << b.mode << " entry " << b.entry << " patient " << b.patient << " stay " << b.stay
+               << (b.second_patient_button ? " with" : " without") << " the second patient button";
 }
 
 // Runs `command` and answers the bill it opens by closing it unsaved; `while_open` runs before.
@@ -163,11 +162,14 @@ void StoreParameter(PatientHost& host, int number, const char* value) {
 TEST(DepositList, OpensOnTheCashiersUnsettledEntriesOfTheDay) {
     PatientHost host;
     AddEntry(host, {.id = 1, .collected = "2024-03-08 00:00:01"});
-    AddEntry(host, {.id = 2, .patient = kLiSi, .stay = 800002, .amount = "1000",
+    AddEntry(host, {.id = 2,
+                    .patient = kLiSi,
+                    .stay = 800002,
+                    .amount = "1000",
                     .collected = "2024-03-08 23:59:59"});
     AddEntry(host, {.id = 3, .collected = "2024-03-07 23:59:59"});  // yesterday
-    AddEntry(host, {.id = 4, .cashier = 2});                         // another cashier
-    AddEntry(host, {.id = 5, .settled = 9});                         // settled
+    AddEntry(host, {.id = 4, .cashier = 2});                        // another cashier
+    AddEntry(host, {.id = 5, .settled = 9});                        // settled
     AddEntry(host, {.id = 6, .refund = 1, .amount = "-200"});
     List& w = OpenList(host);
     EXPECT_EQ(w.Statement(), host.Value("SELECT Text FROM Core_Scripts WHERE ScriptNo = 917") +
@@ -286,8 +288,9 @@ TEST(DepositList, CollectingForANewPatientOrForTheFocusedStay) {
     EXPECT_EQ(OpenedBill(host, [&] { host.ui.Click(*empty.btn_PayIn); }),
               (BillOpening{"Append", -1, 0, 0, false}));
     // The list is read again once the bill has closed: the entry recorded meanwhile shows.
-    EXPECT_EQ(OpenedBill(host, [&] { host.ui.Click(*empty.btn_PayIn); },
-                         [&] { AddEntry(host, {.id = 1, .patient = kLiSi, .stay = 800002}); })
+    EXPECT_EQ(OpenedBill(
+                  host, [&] { host.ui.Click(*empty.btn_PayIn); },
+                  [&] { AddEntry(host, {.id = 1, .patient = kLiSi, .stay = 800002}); })
                   .mode,
               "Append");
     EXPECT_EQ(Documents(empty), std::vector<std::string>{"202403081"});
@@ -337,8 +340,7 @@ TEST(DepositList, BrowsingAndRefundingOpenTheEntry) {
     auto opened = [](const BillOpening& b) { return b.mode + " " + std::to_string(b.entry); };
     host.ui.FocusRow(*w.tv_Yj, RowOfEntry(w, 2));
     EXPECT_EQ(opened(OpenedBill(host, [&] { host.ui.Click(*w.btn_Browse); })), "Modify 2");
-    EXPECT_EQ(opened(OpenedBill(host,
-                                [&] { host.ui.DoubleClickRow(*w.tv_Yj, RowOfEntry(w, 1)); })),
+    EXPECT_EQ(opened(OpenedBill(host, [&] { host.ui.DoubleClickRow(*w.tv_Yj, RowOfEntry(w, 1)); })),
               "Modify 1");
     EXPECT_EQ(opened(OpenedBill(host, [&] { host.ui.Click(*w.btn_Refund); })), "BackFee 1");
 }
@@ -385,8 +387,9 @@ TEST(DepositList, ConditionsOfTheQueryWindowAndACancelledOne) {
     EXPECT_EQ(Documents(w), std::vector<std::string>{"202403082"});
     EXPECT_EQ(ColumnTexts(*w.tv_BillUse, "FAB03"), std::vector<std::string>{"YJ2"});
     EXPECT_EQ(w.Statement(),
-              script + " and VBL18 between'2024-03-08 00:00:00' and '2024-03-08 23:59:59' and "
-                       "VAA05='李四' and isnull(VAK01,0)=0 ");
+              script +
+                  " and VBL18 between'2024-03-08 00:00:00' and '2024-03-08 23:59:59' and "
+                  "VAA05='李四' and isnull(VAK01,0)=0 ");
 
     // The choices come back the next time; nobody matches: the receipt uses are emptied.
     Filter(host, w, [&](Tfrm_YjQuery& q) {
@@ -398,8 +401,9 @@ TEST(DepositList, ConditionsOfTheQueryWindowAndACancelledOne) {
     EXPECT_TRUE(w.kbm_BillUse.IsEmpty());
 
     // Cancelled: the list stays, but the next 刷新 lists every entry of the script.
-    host.ui.OnModalOnce("Tfrm_YjQuery",
-                        [&](ui::Form& f) { host.ui.Click(*static_cast<Tfrm_YjQuery&>(f).btn_Cancel); });
+    host.ui.OnModalOnce("Tfrm_YjQuery", [&](ui::Form& f) {
+        host.ui.Click(*static_cast<Tfrm_YjQuery&>(f).btn_Cancel);
+    });
     host.ui.Click(*w.btn_Filter);
     EXPECT_EQ(w.Statement(), script);
     EXPECT_TRUE(Documents(w).empty());

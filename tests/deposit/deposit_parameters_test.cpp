@@ -37,9 +37,9 @@ TEST(DepositParameters, StoredForTheUserUnderTheirProgramsAndNamesAndReadBack) {
     host.Exec("DELETE " + std::string(kOwnDepositParameters));
     const ui::ModalResult result = OpenParameters(host, [&](Dialog& w) {
         // Nothing stored: every check cleared, no receipts printed.
-        for (ui::CheckBox* box : {w.chk_MemNoCharge, w.chk_Locate, w.chk_BackFee_Print,
-                                  w.chk_AutoClearPatInfo, w.chk_ForbitMdPayments, w.chk_AutoBank,
-                                  w.chk_CheckPeople})
+        for (ui::CheckBox* box :
+             {w.chk_MemNoCharge, w.chk_Locate, w.chk_BackFee_Print, w.chk_AutoClearPatInfo,
+              w.chk_ForbitMdPayments, w.chk_AutoBank, w.chk_CheckPeople})
             EXPECT_FALSE(IsChecked(*box)) << box->Name();
         EXPECT_EQ(w.crg_YjPrint->EditValue().AsInteger(), 0);
         host.ui.Click(*w.chk_MemNoCharge);
@@ -137,9 +137,9 @@ TEST(DepositParameters, AFailedStoreStopsTheRestAndKeepsTheDialogOpen) {
         EXPECT_EQ(result, ui::mr::Cancel);
         std::vector<std::vector<std::string>> expected;
         for (size_t i = 0; i < failing; ++i) expected.push_back({order[i]});
-        EXPECT_EQ(host.Rows("SELECT ParamNo " + std::string(kOwnDepositParameters) +
-                            " ORDER BY rowid"),
-                  expected);
+        EXPECT_EQ(
+            host.Rows("SELECT ParamNo " + std::string(kOwnDepositParameters) + " ORDER BY rowid"),
+            expected);
     }
 }
 

@@ -19,8 +19,7 @@ namespace {
 using Dialog = Tfrm_YjQuery;
 
 // The workstation's day of the fixture, 2024-03-08, in full.
-const std::string kWholeDay =
-    " and VBL18 between'2024-03-08 00:00:00' and '2024-03-08 23:59:59'";
+const std::string kWholeDay = " and VBL18 between'2024-03-08 00:00:00' and '2024-03-08 23:59:59'";
 
 struct QueryOutcome {
     ui::ModalResult result = ui::mr::None;
@@ -129,7 +128,8 @@ TEST(DepositQuery, NeitherCollectionsNorRefundsIsRefused) {
 TEST(DepositQuery, TheOperatorChosenInTheLookupWindow) {
     PatientHost host;
     host.Exec(
-        "INSERT INTO BCE1 (BCE01, BCE02, BCE03, BCE07, BCK01) VALUES (51, '0051', '陈静', '01', 21),"
+        "INSERT INTO BCE1 (BCE01, BCE02, BCE03, BCE07, BCK01) VALUES (51, '0051', '陈静', '01', "
+        "21),"
         " (52, '0052', '刘洋', '01', 21)");
     const QueryOutcome out = OpenQuery(host, "", [&](Dialog& w) {
         host.ui.OnModalOnce("THostLookupWindow", [&](ui::Form& lookup) {
@@ -151,8 +151,9 @@ TEST(DepositQuery, TheOperatorChosenInTheLookupWindow) {
 // The choices come back from the document the list keeps, and give the same conditions again.
 TEST(DepositQuery, TheDocumentBringsTheChoicesBack) {
     PatientHost host;
-    host.Exec("INSERT INTO BCE1 (BCE01, BCE02, BCE03, BCE07, BCK01) VALUES (52, '0052', '刘洋', "
-              "'01', 21)");
+    host.Exec(
+        "INSERT INTO BCE1 (BCE01, BCE02, BCE03, BCE07, BCK01) VALUES (52, '0052', '刘洋', "
+        "'01', 21)");
     const QueryOutcome first = OpenQuery(host, "", [&](Dialog& w) {
         host.ui.OnModalOnce("THostLookupWindow", [&](ui::Form& lookup) {
             host.ui.Click(host.ui.Find<ui::Button>(lookup, "btn_OK"));
