@@ -115,7 +115,11 @@ void UserInput::ClickMenuItem(MenuItem& item) {
     if (auto* form = dynamic_cast<Form*>(item.Owner())) CheckFormTakesInput(*form);
     if (!item.VisibleInChain()) throw Error("Menu item " + Describe(item) + " is not visible");
     if (!item.EnabledInChain()) throw Error("Menu item " + Describe(item) + " is disabled");
-    Deliver([&] { item.Click(); });
+    Deliver([&] {
+        // An item of a pop-up menu is reached by opening the menu first.
+        if (auto* popup = dynamic_cast<PopupMenu*>(item.GetMenu())) popup->Popup();
+        item.Click();
+    });
 }
 
 void UserInput::ClickBarItem(BarItem& item) {

@@ -129,7 +129,7 @@ TEST_F(DepositScriptsTest, EveryScriptTakesTheWindowsArgumentsAndAnswersItsColum
           "VBM04", "VBM05", "yjye",   "VBL14", "ABJ02", "BCE03", "VBL18", "VAA01",
           "VBL12", "VBL05", "VBL01A", "VAK01", "VBL01", "VAA07", "VBL17", "PARTS"}},
         {898, {Variant(3), Variant(7), Variant(0)}, {}, {"FAA01"}},
-        {1647, {Variant("2024030101")}, {}, {"FAB03", "FAB04", "FAB08", "BCE03"}},
+        {1647, {Variant("'2024030101'")}, {}, {"FAB03", "FAB04", "FAB08", "BCE03"}},
         {904, {}, {}, {"BBO02"}},
         {4203, {Variant("04"), Variant(7)}, {}, {"BBP02", "AAO01", "BBP09", "ISDEF"}},
         {906,

@@ -178,8 +178,11 @@ TEST(Commands, PopupCopiesKeepHandlersAndAnswerShortCutsOfTheFocusedControl) {
     EXPECT_TRUE(copies.Item(1).IsLine());
     EXPECT_EQ(copies.Item(3).Caption(), "特殊病人");
     EXPECT_TRUE(copies.Item(3).Name().empty());
+    // A person opens the pop-up menu before clicking one of its items.
+    form.pop_Grid->OnPopup = [&form](PopupMenu&) { form.ran.push_back("popup"); };
     ui.Click(copies.Item(3));
-    EXPECT_EQ(form.ran, std::vector<std::string>{"special"});
+    EXPECT_EQ(form.ran, (std::vector<std::string>{"popup", "special"}));
+    form.pop_Grid->OnPopup = nullptr;
 
     // The original menu goes; the copies stay usable.
     delete form.mnu_Edit;
