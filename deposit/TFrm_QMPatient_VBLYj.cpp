@@ -183,13 +183,14 @@ void TFrm_QMPatient_VBLYj::ProgramChanged() {
 
 // ---- Showing and loading
 
-// The cashier's own entries of today that are not settled yet.
+// The cashier's own entries of today that are not settled yet. The day begins at midnight
+// itself: times compare as text, and a blank after the first would leave midnight out.
 void TFrm_QMPatient_VBLYj::FormShown() {
     TCForm::FormShown();
     const std::string today = CoreDM().WorkstationNow().DateText();
     statement_ = CoreDM().GetScript(deposit_list::kListScript) +
                  " and BCE01=" + std::to_string(QMUserInfo::Empid()) + " and VBL18 between " +
-                 QuotedStr(today + " 00:00:00 ") + " and " + QuotedStr(today + " 23:59:59") +
+                 QuotedStr(today + " 00:00:00") + " and " + QuotedStr(today + " 23:59:59") +
                  " and Isnull(VAK01,0)=0 ";
     Reload();
 }

@@ -161,7 +161,7 @@ void StoreParameter(PatientHost& host, int number, const char* value) {
 
 TEST(DepositList, OpensOnTheCashiersUnsettledEntriesOfTheDay) {
     PatientHost host;
-    AddEntry(host, {.id = 1, .collected = "2024-03-08 00:00:01"});
+    AddEntry(host, {.id = 1, .collected = "2024-03-08 00:00:00"});  // midnight opens the day
     AddEntry(host, {.id = 2,
                     .patient = kLiSi,
                     .stay = 800002,
@@ -173,7 +173,7 @@ TEST(DepositList, OpensOnTheCashiersUnsettledEntriesOfTheDay) {
     AddEntry(host, {.id = 6, .refund = 1, .amount = "-200"});
     List& w = OpenList(host);
     EXPECT_EQ(w.Statement(), host.Value("SELECT Text FROM Core_Scripts WHERE ScriptNo = 917") +
-                                 " and BCE01=1 and VBL18 between '2024-03-08 00:00:00 ' and "
+                                 " and BCE01=1 and VBL18 between '2024-03-08 00:00:00' and "
                                  "'2024-03-08 23:59:59' and Isnull(VAK01,0)=0 ");
     EXPECT_EQ(SortedDocuments(w),
               (std::vector<std::string>{"202403081", "202403082", "202403086"}));
