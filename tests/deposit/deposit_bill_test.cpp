@@ -36,6 +36,14 @@ void AddPaymentMethods(PatientHost& host) {
     host::DefineRight(*host.ctx, "Qm.Patient", 304, "Action_Delete");
 }
 
+// Yesterday's collection of 100 by cash for 张三's stay: entry 7001, document D7001.
+void AddCashEntry(PatientHost& host) {
+    host.Exec("INSERT INTO VBL1 (VBL01, VBL02, VBL05, VBL01A, VBL13, VBL14, VBL15, VBL18, VBL19, "
+              "VAA01, VAA07, BCK01, BCE01, BCE02, BCE03, VAK01) VALUES (7001, 'D7001', 0, 0, 100, "
+              "'现金', '01', '2024-03-07 09:00:00', '2024-03-07 09:00:00', 900001, 800001, 21, 1, "
+              "'0001', '管理员', 0)");
+}
+
 // Opens the bill for a stay (张三's unless told), runs `act` on it and closes it unsaved.
 void WithBill(PatientHost& host, const std::function<void(Bill&)>& act,
               int32_t patient = kZhangSan, int32_t stay = kStay) {
@@ -189,10 +197,7 @@ TEST(DepositBill, TheHostsCommandFixesTheMethodAndLimitsRefundsToItsList) {
     AddPaymentMethods(host);
     host.Exec("UPDATE Core_ReportQueries SET SQL = 'Select BBP02 From BBP1 Where BBP01 = 92' "
               "WHERE Code = 'QM.Clinical.HSYJK.02'");
-    host.Exec("INSERT INTO VBL1 (VBL01, VBL02, VBL05, VBL01A, VBL13, VBL14, VBL15, VBL18, VBL19, "
-              "VAA01, VAA07, BCK01, BCE01, BCE02, BCE03, VAK01) VALUES (7001, 'D7001', 0, 0, 100, "
-              "'现金', '01', '2024-03-07 09:00:00', '2024-03-07 09:00:00', 900001, 800001, 21, 1, "
-              "'0001', '管理员', 0)");
+    AddCashEntry(host);
     host.ui.OnModalOnce("Tfrm_QMpatient_VALYj_Edit", [&](ui::Form& form) {
         Bill& bill = static_cast<Bill&>(form);
         EXPECT_EQ(bill.WorkFrom(), 1);
@@ -219,10 +224,7 @@ TEST(DepositBill, TheHostsCommandFixesTheMethodAndLimitsRefundsToItsList) {
 TEST(DepositBill, ModifyShowsTheEntryAlone) {
     PatientHost host;
     AddPaymentMethods(host);
-    host.Exec("INSERT INTO VBL1 (VBL01, VBL02, VBL05, VBL01A, VBL13, VBL14, VBL15, VBL18, VBL19, "
-              "VAA01, VAA07, BCK01, BCE01, BCE02, BCE03, VAK01) VALUES (7001, 'D7001', 0, 0, 100, "
-              "'现金', '01', '2024-03-07 09:00:00', '2024-03-07 09:00:00', 900001, 800001, 21, 1, "
-              "'0001', '管理员', 0)");
+    AddCashEntry(host);
     host.ui.OnModalOnce("Tfrm_QMpatient_VALYj_Edit", [&](ui::Form& form) {
         Bill& bill = static_cast<Bill&>(form);
         EXPECT_EQ(bill.PatientId, kZhangSan);
@@ -287,10 +289,7 @@ TEST(DepositBill, AutoClearKeepsTheCallersPatientForTheFirstDepositOnly) {
 TEST(DepositBill, AfterARefundTheSameWindowGoesOnCollectingForTheStay) {
     PatientHost host;
     AddPaymentMethods(host);
-    host.Exec("INSERT INTO VBL1 (VBL01, VBL02, VBL05, VBL01A, VBL13, VBL14, VBL15, VBL18, VBL19, "
-              "VAA01, VAA07, BCK01, BCE01, BCE02, BCE03, VAK01) VALUES (7001, 'D7001', 0, 0, 100, "
-              "'现金', '01', '2024-03-07 09:00:00', '2024-03-07 09:00:00', 900001, 800001, 21, 1, "
-              "'0001', '管理员', 0)");
+    AddCashEntry(host);
     host.ui.OnModalOnce("Tfrm_QMpatient_VALYj_Edit", [&](ui::Form& form) {
         Bill& bill = static_cast<Bill&>(form);
         ASSERT_TRUE(bill.RefundArmed());

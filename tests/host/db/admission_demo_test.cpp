@@ -6,27 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "host/db/database.h"
+#include "tests/host/db/demo_database.h"
 #include "platform/text/format.h"
 #include "platform/text/sql_text.h"
 
 namespace qm::host {
 namespace {
 
-class AdmissionDemoTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        db = new Connection("Database=:memory:");
-        db->Open();
-        PrepareDatabase(*db, DatabaseOptions{true});
-    }
-    static void TearDownTestSuite() { delete db; }
-    static int Count(const std::string& sql) {
-        return db->Select(sql).rows.at(0).at(0).AsInteger();
-    }
-    static Connection* db;
-};
-Connection* AdmissionDemoTest::db = nullptr;
+class AdmissionDemoTest : public DemoDatabaseTest {};
 
 TEST_F(AdmissionDemoTest, AMonthOfTheWardsIsCurrentAndConsistent) {
     // The last month holds stays of every status and registration type; bookings lie ahead.

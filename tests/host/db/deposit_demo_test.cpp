@@ -7,25 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "host/db/database.h"
+#include "tests/host/db/demo_database.h"
 
 namespace qm::host {
 namespace {
 
-class DepositDemoTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        db = new Connection("Database=:memory:");
-        db->Open();
-        PrepareDatabase(*db, DatabaseOptions{true});
-    }
-    static void TearDownTestSuite() { delete db; }
-    static int Count(const std::string& sql) {
-        return db->Select(sql).rows.at(0).at(0).AsInteger();
-    }
-    static Connection* db;
-};
-Connection* DepositDemoTest::db = nullptr;
+class DepositDemoTest : public DemoDatabaseTest {};
 
 TEST_F(DepositDemoTest, EntriesAccountsReceiptsAndCardPaymentsAgree) {
     // Each query counts the rows that break one rule; none may.

@@ -6,26 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "host/db/database.h"
+#include "tests/host/db/demo_database.h"
 #include "platform/text/format.h"
 
 namespace qm::host {
 namespace {
 
-class PatientDemoTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        db = new Connection("Database=:memory:");
-        db->Open();
-        PrepareDatabase(*db, DatabaseOptions{true});
-    }
-    static void TearDownTestSuite() { delete db; }
-    static int Count(const std::string& sql) {
-        return db->Select(sql).rows.at(0).at(0).AsInteger();
-    }
-    static Connection* db;
-};
-Connection* PatientDemoTest::db = nullptr;
+class PatientDemoTest : public DemoDatabaseTest {};
 
 TEST_F(PatientDemoTest, PatientsAndStaysAreManyAndConsistent) {
     EXPECT_GE(Count("SELECT count(*) FROM VAA1"), 250);
