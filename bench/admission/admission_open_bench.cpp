@@ -5,76 +5,39 @@
 // nothing of the window, the memory tables or the host's parameters and rights around them.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "admission/Tfrm_QMPatient_VAE1New.h"
 #include "admission/admission_windows.h"
+#include "bench/common/in_process_host.h"
 #include "bench/common/ratio.h"
 #include "data/TCoreDM.h"
 #include "host/db/database.h"
-#include "host/services/embedded_database.h"
-#include "host/services/host_application.h"
-#include "host/services/host_context.h"
-#include "host/services/host_services.h"
-#include "host/windows/host_windows.h"
-#include "host/windows/lookup_window.h"
-#include "package/module_instance.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/text/format.h"
-#include "platform/toolkit/application.h"
 #include "platform/toolkit/scripted_platform.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 // The reference host over the demo database with the module created on it, in this process;
 // message boxes are answered with 是 (the close query of an edited record).
-struct InProcessHost {
-    InProcessHost()
-        : folder(fs::temp_directory_path() / ("qm_bench_admission_" + std::to_string(::getpid()))),
-          app(platform) {
-        fs::create_directories(folder / "Work");
+// The demo database in memory with the module over it; message boxes are answered Yes.
+struct InProcessHost : qm::bench::InProcessHost {
+    InProcessHost() : qm::bench::InProcessHost("admission", DemoDatabase()) {
         platform.SetMessageHandler(
             [](const qm::ui::MessageBoxContent&) { return qm::ui::mr::Yes; });
-        platform.SetFailureHandler([](const std::string& what) { throw std::runtime_error(what); });
-        ctx = qm::host::MakeDefaultContext(folder.string());
-        ctx->Paths.WorkFolder = (folder / "Work").string();
-        ctx->User.UserId = 1;
-        ctx->Dialogs = qm::host::MakeWindowDialogs();
-        db = std::make_shared<qm::Connection>("Database=:memory:");
+    }
+    static std::shared_ptr<qm::Connection> DemoDatabase() {
+        auto db = std::make_shared<qm::Connection>("Database=:memory:");
         db->Open();
         qm::host::PrepareDatabase(*db, qm::host::DatabaseOptions{true});
-        qm::host::AttachDatabaseConnection(*ctx, db);
-        services = qm::host::RegisterHostServices(ctx, folder.string());
-        qm::host::RegisterLookupWindows(ctx);
-        host_app = qm::host::MakeHostApplication(ctx);
-        module = std::make_unique<qm::ModuleInstance>(host_app);
-        if (!module->Initialized()) throw std::runtime_error(module->LastError());
+        return db;
     }
-    ~InProcessHost() {
-        module.reset();
-        host_app.Reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    int64_t Value(const std::string& sql) { return db->Select(sql).rows[0][0].AsInt64(); }
-
-    fs::path folder;
-    qm::ui::ScriptedPlatform platform;
-    qm::ui::Application app;
-    std::shared_ptr<qm::host::HostContext> ctx;
-    std::shared_ptr<qm::host::HostServices> services;
-    std::shared_ptr<qm::Connection> db;
-    qm::ComPtr<qm::IQmApplication> host_app;
-    std::unique_ptr<qm::ModuleInstance> module;
 };
-
 // An outpatient of the demo data: the patient the list admits, with the visit the window reads.
 struct KnownPatient {
     explicit KnownPatient(InProcessHost& host)

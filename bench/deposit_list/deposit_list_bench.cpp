@@ -6,32 +6,25 @@
 // file and copies every value into plain vectors.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "bench/common/in_process_host.h"
 #include "bench/common/list_load.h"
 #include "bench/common/ratio.h"
 #include "deposit/TFrm_QMPatient_VBLYj.h"
 #include "host/db/database.h"
 #include "host/services/embedded_database.h"
-#include "host/services/host_application.h"
-#include "host/services/host_context.h"
-#include "host/services/host_services.h"
-#include "host/windows/host_windows.h"
-#include "package/module_instance.h"
 #include "platform/db/connection.h"
 #include "platform/db/tsql/batch.h"
-#include "platform/toolkit/application.h"
 #include "platform/toolkit/grid_view.h"
 #include "platform/toolkit/scripted_platform.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int kEntries = 100000;
 constexpr int kPage = 50;
@@ -67,29 +60,9 @@ const char* const kFill[] = {
 
 // The reference host over the bench's database file with the module made on it, in this
 // process.
-struct InProcessHost {
+struct InProcessHost : qm::bench::InProcessHost {
     explicit InProcessHost(const std::string& database)
-        : folder(fs::temp_directory_path() / ("qm_bench_deposit_" + std::to_string(::getpid()))),
-          app(platform) {
-        fs::create_directories(folder / "Work");
-        platform.SetFailureHandler([](const std::string& what) { throw std::runtime_error(what); });
-        ctx = qm::host::MakeDefaultContext(folder.string());
-        ctx->Paths.WorkFolder = (folder / "Work").string();
-        ctx->User.UserId = 1;
-        ctx->Dialogs = qm::host::MakeWindowDialogs();
-        db = qm::host::OpenHostDatabase(database);
-        qm::host::AttachDatabaseConnection(*ctx, db);
-        services = qm::host::RegisterHostServices(ctx, folder.string());
-        host_app = qm::host::MakeHostApplication(ctx);
-        module = std::make_unique<qm::ModuleInstance>(host_app);
-        if (!module->Initialized()) throw std::runtime_error(module->LastError());
-    }
-    ~InProcessHost() {
-        module.reset();
-        host_app.Reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+        : qm::bench::InProcessHost("deposit", qm::host::OpenHostDatabase(database)) {}
 
     // Opens the list as command 304 does.
     qm::TFrm_QMPatient_VBLYj& OpenList() {
@@ -100,17 +73,7 @@ struct InProcessHost {
             if (auto* list = dynamic_cast<qm::TFrm_QMPatient_VBLYj*>(f)) return *list;
         throw std::runtime_error("the deposit list did not open: " + module->LastError());
     }
-
-    fs::path folder;
-    qm::ui::ScriptedPlatform platform;
-    qm::ui::Application app;
-    std::shared_ptr<qm::host::HostContext> ctx;
-    std::shared_ptr<qm::host::HostServices> services;
-    std::shared_ptr<qm::Connection> db;
-    qm::ComPtr<qm::IQmApplication> host_app;
-    std::unique_ptr<qm::ModuleInstance> module;
 };
-
 struct Database {
     qm::bench::BenchDatabaseFile file{"qm_bench_deposit_list"};
     std::string list_sql;    // the statement the list opens with
@@ -126,7 +89,7 @@ const Database& Data() {
         db->CommitTrans();
         const std::string today = db->Select("SELECT date('now', 'localtime')").rows[0][0].AsText();
         d.list_sql = qm::host::ScriptText(*db, 917).value() + " and BCE01=1 and VBL18 between '" +
-                     today + " 00:00:00 ' and '" + today + " 23:59:59' and Isnull(VAK01,0)=0 ";
+                     today + " 00:00:00' and '" + today + " 23:59:59' and Isnull(VAK01,0)=0 ";
         d.engine_sql = qm::tsql::ParseBatch(d.list_sql).statements.at(0).sql.text;
         return d;
     }();
