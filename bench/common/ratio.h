@@ -1,8 +1,9 @@
 #pragma once
 // Benchmarks here are always read against a baseline measured in the same run: a program
 // registers pairs of benchmark names and prints, after the usual table, one line per pair
-//   ratio <label> <measured time / baseline time>
-// and one line per figure
+//   ratio <label> <median of measured / baseline> spread <lowest>-<highest> of <rounds>
+// where each round runs both sides again, alternating which goes first (QM_BENCH_ROUNDS
+// rounds, 5 unless set), and one line per figure
 //   figure <label> <value>
 
 #include <functional>
