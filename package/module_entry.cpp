@@ -3,6 +3,7 @@
 #include "admission/admission_links.h"
 #include "admission/admission_windows.h"
 #include "data/TCommonUtil.h"
+#include "deposit/credit_windows.h"
 #include "deposit/deposit_windows.h"
 #include "data/TCoreDM.h"
 #include "data/TPrintPackage.h"
@@ -53,6 +54,8 @@ void StartModule(TQmApplication& app) {
                                           int32_t flag) {
         return OpenDepositForStay(vaa01, vae01, flag != 0);
     };
+    AdmissionLinks().OpenAlarmValue = OpenAlarmValue;
+    PatientLinks().OpenGuarantees = OpenGuarantees;
 }
 
 void StopModule() {

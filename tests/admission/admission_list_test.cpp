@@ -1,6 +1,6 @@
 // The admission list against the embedded database: rights to the program and to its
-// commands, the colours of the stays by status, and the commands whose windows belong to
-// subsystems not built yet.
+// commands, the colours of the stays by status, and the commands that open the windows of
+// other subsystems.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "admission/TFrmQMPatient_VAA2.h"
 #include "admission/admission_links.h"
+#include "deposit/Tfrm_QMPatient_ModiBjz.h"
 #include "deposit/Tfrm_QMpatient_VALYj_Edit.h"
 #include "host/services/privilege_service.h"
 #include "tests/patient/patient_fixture.h"
@@ -68,7 +69,7 @@ TEST(AdmissionList, StaysInTheWardAreBlueAndDischargedOnesRed) {
     EXPECT_EQ(w.st_Status4->TextColor(), ui::colors::Red);
 }
 
-TEST(AdmissionList, DepositOpensTheBillOfTheFocusedStayAndTheAlarmValueSaysItIsMissing) {
+TEST(AdmissionList, DepositAndAlarmValueOpenTheirWindowsForTheFocusedStay) {
     PatientHost host;
     List& w = OpenList(host);
     host.ui.FocusRow(*w.tv_InHos, RowOfStay(w, 800002));
@@ -99,9 +100,17 @@ TEST(AdmissionList, DepositOpensTheBillOfTheFocusedStayAndTheAlarmValueSaysItIsM
     });
     host.ui.Click(*w.Act_Deposit);
 
-    ASSERT_FALSE(AdmissionLinks().OpenAlarmValue);
-    host.ui.ExpectMessage(MissingWindowText("命令(30502)"));
+    ASSERT_TRUE(AdmissionLinks().OpenAlarmValue);
+    patient = stay = 0;
+    host.ui.OnModalOnce("Tfrm_QMPatient_ModiBjz", [&](ui::Form& form) {
+        auto& alarm = static_cast<Tfrm_QMPatient_ModiBjz&>(form);
+        patient = alarm.PatientId;
+        stay = alarm.StayId;
+        host.ui.Click(*alarm.btn_Cancel);
+    });
     host.ui.Click(*w.Act_AlarmValue);
+    EXPECT_EQ(patient, kLiSi);
+    EXPECT_EQ(stay, 800002);
 }
 
 }  // namespace

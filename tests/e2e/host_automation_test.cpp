@@ -98,8 +98,22 @@ TEST_F(HostAutomationTest, ModalDialogKeepsTheHostAnsweringUntilItCloses) {
         json close_query = host.Call({{"op", "execute"}, {"command", -7}});
         EXPECT_EQ(close_query["result"], 3) << c.button;
 
-        EXPECT_TRUE(host.Call({{"op", "click"}, {"control", c.button}})["ok"].get<bool>());
-        json answer = host.Receive();
+        json answer;
+        if (c.result == 1) {
+            // OK reports in the module's box before the window closes.
+            host.Send({{"id", "ok"}, {"op", "click"}, {"control", c.button}});
+            json box = host.Receive();
+            ASSERT_EQ(box.value("event", ""), "modal") << box.dump();
+            EXPECT_EQ(box["window"]["message_box"]["text"], "操作成功.");
+            EXPECT_EQ(host.Call({{"op", "answer"}, {"button", "OK"}})["result"], 1);
+            for (int i = 0; i < 2; ++i) {
+                json reply = host.Receive();
+                if (reply.value("id", "") == "dialog") answer = reply;
+            }
+        } else {
+            EXPECT_TRUE(host.Call({{"op", "click"}, {"control", c.button}})["ok"].get<bool>());
+            answer = host.Receive();
+        }
         EXPECT_EQ(answer["id"], "dialog");
         EXPECT_EQ(answer["result"], c.result) << c.button;
         EXPECT_EQ(answer["text"], c.result == 1 ? "" : "VAA01=1") << c.button;

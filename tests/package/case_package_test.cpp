@@ -62,6 +62,20 @@ protected:
     }
 };
 
+// The alarm-value window's class: a plain dialog, OK or Cancel.
+class PlainDialog : public TDForm {
+public:
+    using TDForm::TDForm;
+    std::string ClassName() const override { return "Tfrm_QMPatient_ModiBjz"; }
+
+protected:
+    void LoadDesign() override {
+        SetCaption("调整报警值");
+        ui::Button::Add(*this, {.name = "btn_OK", .modal_result = ui::mr::Ok});
+        ui::Button::Add(*this, {.name = "btn_Cancel", .modal_result = ui::mr::Cancel});
+    }
+};
+
 // The patient information's class: refuses its parameter.
 class FailingDialog : public TDForm {
 public:
@@ -95,6 +109,7 @@ protected:
         RegisterFormClass(FormClassOf<ResultDialog>("TfrmQMPatient_VAA1_New"));
         RegisterFormClass(FormClassOf<FailingDialog>("Tfrm_QMPatient_PatInfo"));
         RegisterFormClass(FormClassOf<AbortingDialog>("TfrmQMPatient_VAM1_Edit"));
+        RegisterFormClass(FormClassOf<PlainDialog>("Tfrm_QMPatient_ModiBjz"));
         app.RegisterLifecycleHandler(RecordStage);
         g_stages.clear();
         g_params.clear();

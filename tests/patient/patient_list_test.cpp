@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/TCoreDM.h"
+#include "deposit/Tfrm_QMPatient_VBN1.h"
 #include "host/services/privilege_service.h"
 #include "patient/TFrmQMPatient_VAA1.h"
 #include "patient/TfrmQMPatient_VAA1_New.h"
@@ -337,9 +338,25 @@ TEST(PatientList, CommandsOfMissingWindowsOpenNothing) {
     PatientHost host;
     TFrmQMPatient_VAA1& w = OpenList(host);
     const size_t forms = ui::App().Forms().size();
-    for (ui::Action* a : {w.Action_Merage, w.Action_Card, w.Action_Assure}) host.ui.Click(*a);
+    for (ui::Action* a : {w.Action_Merage, w.Action_Card}) host.ui.Click(*a);
     EXPECT_EQ(ui::App().Forms().size(), forms);
     EXPECT_TRUE(host.ui.Messages().empty());
+}
+
+TEST(PatientList, GuaranteesOpenForTheFocusedPatientsStay) {
+    PatientHost host;
+    TFrmQMPatient_VAA1& w = OpenList(host);
+    int32_t patient = 0, stay = 0;
+    host.ui.OnModalOnce("Tfrm_QMPatient_VBN1", [&](ui::Form& form) {
+        auto& guarantees = static_cast<Tfrm_QMPatient_VBN1&>(form);
+        patient = guarantees.PatientId;
+        stay = guarantees.StayId;
+        form.Close();
+    });
+    host.ui.Click(*w.Action_Assure);
+    EXPECT_NE(patient, 0);
+    EXPECT_EQ(patient, w.CurrentPatient());
+    EXPECT_EQ(stay, w.CurrentAdmission());
 }
 
 TEST(PatientList, RightsHideCommandsAndTheirShortCuts) {

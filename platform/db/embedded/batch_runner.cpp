@@ -185,6 +185,14 @@ private:
                 session_.RunText("SELECT " + e.sql, *this, &sink, true, st.source);
                 return sink.value;
             }
+            case Expr::Call: {
+                std::vector<ProcArgument> args;
+                for (const Expr& a : e.args) args.push_back({{}, Eval(a, st), false, false});
+                ProcOutcome out = owner_.CallProcedure(e.name, args);
+                if (!out.result || out.result->rows.empty() || out.result->rows[0].empty())
+                    return Variant();
+                return out.result->rows[0][0];
+            }
             case Expr::Default:
                 break;
         }

@@ -293,6 +293,25 @@ private:
                     k += 3;
                     return e;
                 }
+                if (Word(k, "DBO") && Sym(k + 1, ".") &&
+                    (Kind(k + 2) == TokenKind::Word || Kind(k + 2) == TokenKind::QuotedName) &&
+                    Sym(k + 3, "(")) {
+                    e.kind = Expr::Call;
+                    e.name = std::string(NameOf(Tok(k + 2), s_));
+                    size_t j = k + 4;
+                    if (!Sym(j, ")")) {
+                        for (;;) {
+                            auto arg = SimpleExpr(j);
+                            if (!arg || arg->kind == Expr::Default) return std::nullopt;
+                            e.args.push_back(std::move(*arg));
+                            if (!Sym(j, ",")) break;
+                            ++j;
+                        }
+                        if (!Sym(j, ")")) return std::nullopt;
+                    }
+                    k = j + 1;
+                    return e;
+                }
                 if (Word(k, "ISNULL") && Sym(k + 1, "(")) {
                     size_t j = k + 2;
                     auto a = SimpleExpr(j);

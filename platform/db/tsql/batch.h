@@ -34,6 +34,8 @@ struct Expr {
         Compare,     // args[0] op args[1], op in name
         IsNullTest,  // args[0] IS [NOT] NULL (value: true for NOT)
         Default,     // DEFAULT as a procedure argument
+        Call,        // dbo.name(args): a scalar function kept as a procedure of the database,
+                     // whose value is the first column of the first row it returns
         Sql,         // any other expression, evaluated by the engine: sql
     };
     Kind kind = Literal;

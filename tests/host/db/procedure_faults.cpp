@@ -99,7 +99,7 @@ public:
             faults_->Plan(0, StatementFault::None);
             db_.Execute(call_.batch, call_.values);
             statements = faults_->Statements();
-            if (run == 1 && TakeSnapshot(db_) == before_)
+            if (run == 1 && !call_.reads_only && TakeSnapshot(db_) == before_)
                 ADD_FAILURE() << Name() << ": the call wrote nothing, so no fault of it could show";
             if (caller == Caller::InTransaction)
                 db_.RollbackTrans();

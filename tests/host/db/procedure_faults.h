@@ -19,6 +19,9 @@ struct ProcedureCall {
     std::vector<std::string> setup;  // statements preparing the database for the call
     std::string batch;               // the call as a caller sends it, values as ":name" marks
     NamedValues values;
+    // A function of the database kept as a procedure: it writes nothing, and each of its
+    // statements failing must still fail the call.
+    bool reads_only = false;
 };
 
 // Runs the call and its faults on a database file of its own, reporting each fault that was

@@ -42,8 +42,8 @@ TEST(HostProcedures, NewKeysContinueAfterTheTableAndSequencesStartFromItsMaximum
     Connection db("Database=:memory:");
     db.Open();
     PrepareDatabase(db);
-    db.Execute("CREATE TABLE VBN1 (VBN01 INT PRIMARY KEY)");
-    db.Execute("INSERT INTO VBN1 VALUES (7), (12)");
+    db.Execute("INSERT INTO VBN1 (VBN01, VAA01, VAA07, VBN04, VBN05) VALUES (7, 1, 1, '甲', 0), "
+               "(12, 1, 1, '乙', 0)");
 
     EXPECT_EQ(NewID(db, "vbn1", "vbn01"), 13);  // names in any case
     EXPECT_EQ(NewID(db, "VBN1", "VBN01"), 14);

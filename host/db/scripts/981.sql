@@ -1,0 +1,1 @@
+Delete From VBN1 Where VBN01 = %d
