@@ -2,6 +2,7 @@
 
 #include "host/db/admission_list_procedures.h"
 #include "host/db/admission_procedures.h"
+#include "host/db/card_procedures.h"
 #include "host/db/core_procedures.h"
 #include "host/db/deposit_procedures.h"
 #include "host/db/patient_procedures.h"
@@ -17,6 +18,7 @@ std::shared_ptr<const ProcedureRegistry> HostProcedures() {
         RegisterAdmissionProcedures(*r);
         RegisterAdmissionListProcedures(*r);
         RegisterDepositProcedures(*r);
+        RegisterCardProcedures(*r);
         return r;
     }();
     return registry;
