@@ -1,8 +1,9 @@
 #include "patient/patient_windows.h"
 
 #include "patient/TFrmQMPatient_VAA1.h"
-#include "patient/Tfrm_QMPatient_PatQuery.h"
 #include "patient/TfrmQMPatient_VAA1_New.h"
+#include "patient/Tfrm_QMPatient_PatQuery.h"
+#include "patient/Tfrm_QMpatient_Card.h"
 #include "ui/form_class.h"
 
 namespace qm {
@@ -11,6 +12,8 @@ void RegisterPatientWindows() {
     RegisterFormClass(FormClassOf<TFrmQMPatient_VAA1>("TFrmQMPatient_VAA1"));
     RegisterFormClass(FormClassOf<TfrmQMPatient_VAA1_New>("TfrmQMPatient_VAA1_New"));
     RegisterFormClass(FormClassOf<Tfrm_QMPatient_PatQuery>("Tfrm_QMPatient_PatQuery"));
+    RegisterFormClass(FormClassOf<Tfrm_QMpatient_Card>("Tfrm_QMpatient_Card"));
+    RegisterFormClass(FormClassOf<Tfrm_QMPatient_Card_Edit>("Tfrm_QMPatient_Card_Edit"));
 }
 
 }  // namespace qm

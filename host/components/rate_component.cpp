@@ -8,7 +8,7 @@
 #include "host/components/receipt_store.h"
 #include "host/services/host_object.h"
 #include "host/services/request_values.h"
-#include "host/services/secret_hash.h"
+#include "host/db/secret_hash.h"
 #include "host/services/service_db.h"
 #include "platform/text/error.h"
 #include "platform/text/strings.h"

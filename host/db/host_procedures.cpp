@@ -2,6 +2,7 @@
 
 #include "host/db/admission_list_procedures.h"
 #include "host/db/admission_procedures.h"
+#include "host/db/card_procedures.h"
 #include "host/db/core_procedures.h"
 #include "host/db/credit_procedures.h"
 #include "host/db/deposit_procedures.h"
@@ -19,6 +20,7 @@ std::shared_ptr<const ProcedureRegistry> HostProcedures() {
         RegisterAdmissionListProcedures(*r);
         RegisterDepositProcedures(*r);
         RegisterCreditProcedures(*r);
+        RegisterCardProcedures(*r);
         return r;
     }();
     return registry;

@@ -1,6 +1,6 @@
 #include "host/services/service_settings.h"
 
-#include "host/services/secret_hash.h"
+#include "host/db/secret_hash.h"
 #include "platform/text/error.h"
 #include "platform/text/strings.h"
 #include "platform/toolkit/ini_file.h"

@@ -21,7 +21,15 @@ bool ValuesEqual(const Variant& a, const Variant& b) {
 // ---- EditProperties
 
 std::string EditProperties::DisplayText(const Variant& value) const {
-    return value.IsNull() ? std::string() : value.AsText();
+    return value.IsNull() ? std::string() : Obscured(value.AsText());
+}
+
+std::string EditProperties::Obscured(std::string_view text) const {
+    if (password_char_ == 0) return std::string(text);
+    size_t characters = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;  // UTF-8 lead bytes
+    return std::string(characters, password_char_);
 }
 
 Variant EditProperties::ValueOf(const Variant& entry) const {
@@ -72,6 +80,15 @@ void EditProperties::Publish(PropertyTable& table) const {
     table.Add(
         "ReadOnly", [self] { return Variant(self->ReadOnly()); },
         [self](const Variant& v) { self->SetReadOnly(v.AsBoolean()); });
+    table.Add(
+        "PasswordChar",
+        [self] {
+            return Variant(self->PasswordChar() ? std::string(1, self->PasswordChar()) : "");
+        },
+        [self](const Variant& v) {
+            const std::string c = v.AsText();
+            self->SetPasswordChar(c.empty() ? 0 : c[0]);
+        });
     table.Add(
         "MaxLength", [self] { return Variant(self->MaxLength()); },
         [self](const Variant& v) { self->SetMaxLength(v.AsInteger()); });

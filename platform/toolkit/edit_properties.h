@@ -61,8 +61,12 @@ public:
 
     // The text shown for a value when not editing ("" for null).
     virtual std::string DisplayText(const Variant& value) const;
-    // The text put into the editor when editing starts.
-    virtual std::string EditText(const Variant& value) const { return DisplayText(value); }
+    // The text put into the editor when editing starts (a secret's own text: the editor
+    // obscures it when shown).
+    virtual std::string EditText(const Variant& value) const {
+        return password_char_ != 0 ? (value.IsNull() ? std::string() : value.AsText())
+                                   : DisplayText(value);
+    }
     // The value of an entry; raises ConvertError with the kind's message when it does not
     // convert. Empty text is null.
     virtual Variant ValueOf(const Variant& entry) const;
@@ -86,6 +90,11 @@ public:
     void SetMaxLength(int length) { max_length_ = length; }
     CharCase GetCharCase() const { return char_case_; }
     void SetCharCase(CharCase value) { char_case_ = value; }
+    // A secret's editor shows each character as this one (0: the text itself).
+    char PasswordChar() const { return password_char_; }
+    void SetPasswordChar(char c) { password_char_ = c; }
+    // `text` as the editor shows it: with a password character, one per character typed.
+    std::string Obscured(std::string_view text) const;
     // Applies MaxLength and CharCase to typed text.
     std::string AdjustTypedText(std::string_view text) const;
 
@@ -104,6 +113,7 @@ private:
     int ime_mode_ = -1;
     int max_length_ = 0;
     CharCase char_case_ = CharCase::Normal;
+    char password_char_ = 0;
 };
 
 class TextEditProperties : public EditProperties {

@@ -430,7 +430,7 @@ bool VerticalGrid::GoToNextCell(bool forward) {
 std::string VerticalGrid::EditingText() const {
     if (!focused_ || focused_->IsCategory()) return {};
     const EditProperties& p = focused_->Cell(focused_cell_).Properties();
-    return entry_.ShownText(p, CellValue(*focused_, focused_cell_));
+    return p.Obscured(entry_.ShownText(p, CellValue(*focused_, focused_cell_)));
 }
 
 void VerticalGrid::SetEditText(std::string_view text) {

@@ -9,11 +9,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/db/embedded_files.h"
 #include "platform/db/query.h"
 #include "platform/text/format.h"
 
 namespace qm::host {
 namespace {
+
+int SchemaFileCount() {
+    int count = 0;
+    for (const EmbeddedFile& file : EmbeddedFiles())
+        if (file.path.starts_with("schema/")) ++count;
+    return count;
+}
 
 namespace fs = std::filesystem;
 
@@ -92,7 +100,8 @@ TEST_F(HostDatabaseTest, AnOlderFileIsUpgradedInPlaceKeepingItsRows) {
                     "SELECT count(*) FROM Core_HostParameters WHERE ProgramID = 104004 AND ParamNo "
                     "IN (105, 109, 113, 118)"),
               4);  // migration 2 ran
-    EXPECT_EQ(Count(*db, "SELECT count(*) FROM Core_SchemaVersion"), LatestSchemaVersion());
+    // Every migration ran once; their numbers need not follow one another without a gap.
+    EXPECT_EQ(Count(*db, "SELECT count(*) FROM Core_SchemaVersion"), SchemaFileCount());
     EXPECT_NE(ScriptText(*db, 1052),
               std::optional<std::string>("stale text"));  // refreshed from its file
     EXPECT_EQ(ScriptText(*db, 7), std::optional<std::string>("site script"));  // others kept

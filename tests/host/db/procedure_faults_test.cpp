@@ -95,6 +95,27 @@ const std::vector<std::string> kDepositRows = {
     "900001, 800001, 51)",
 };
 
+// The card issue and return statements of the card dialog, the card fee, and 张三's card.
+constexpr const char* kCardEntryBatch =
+    "Exec QMPatient_Card_Entry :CardNo,:CardZh,:Password,:FAB03,:VAA01,\r\n"
+    ":VAA07,:BDN01,:BBY01,:BBY25,:BCK01A,:BCK01B,:ACF01,:BCE01,:BCE02,\r\n:BCE03,:AType";
+const std::vector<std::string> kCardRows = {
+    "INSERT INTO BBY1 (BBY01, BBY02, BBY05, BBY03, BBY25) VALUES (101, 'K01', '就诊卡工本费', "
+    "'02', 5)",
+    "INSERT INTO VBR1 (VBR01, VAA01, VBR02, VBR04, VBR05) VALUES (7, 900001, '6200000001', 1, "
+    "'2024-03-01 09:00:00')",
+    "UPDATE VAA1 SET VAA65 = '6200000001' WHERE VAA01 = 900001",
+};
+
+NamedValues CardEntryValues(const std::string& number, int patient, const std::string& amount) {
+    return {{"CardNo", Variant(number)}, {"CardZh", Variant(number)}, {"Password", Variant("1234")},
+            {"FAB03", Variant(number)},  {"VAA01", Variant(patient)}, {"VAA07", Variant(0)},
+            {"BDN01", Variant("")},      {"BBY01", Variant(101)},     {"BBY25", Variant(amount)},
+            {"BCK01A", Variant(21)},     {"BCK01B", Variant(21)},     {"ACF01", Variant(0)},
+            {"BCE01", Variant(51)},      {"BCE02", Variant("R001")},  {"BCE03", Variant("陈静")},
+            {"AType", Variant(0)}};
+}
+
 std::vector<std::string> WithPatients(std::vector<std::string> more = {}) {
     std::vector<std::string> setup = qm::testing::SeedStatements("patients");
     setup.insert(setup.end(), more.begin(), more.end());
@@ -266,6 +287,14 @@ std::vector<ProcedureCall> Calls() {
          "SELECT dbo.[GetCreditLimit](0 , 2000 , '医保病人' ,0 , 0)",
          {},
          true},
+        {"QMPatient_Card_Entry",
+         "张三's card replaced by a new one with its fee bill, number and verifier",
+         WithPatients(kCardRows), kCardEntryBatch, CardEntryValues("6200000009", 900001, "5.00")},
+        {"QMPatient_Card_Back",
+         "张三's card returned and his card number cleared",
+         WithPatients(kCardRows),
+         "Exec QMPatient_Card_Back :VAA01,:CardNo ",
+         {{"VAA01", Variant(900001)}, {"CardNo", Variant("7")}}},
         {"Insure_IAR1_After",
          "a registration the centre refused, turned to self-pay",
          WithPatients(kAdmissionRows),

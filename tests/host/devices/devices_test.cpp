@@ -18,7 +18,7 @@
 #include "host/db/database.h"
 #include "host/services/embedded_database.h"
 #include "host/services/host_services.h"
-#include "host/services/secret_hash.h"
+#include "host/db/secret_hash.h"
 #include "platform/db/fault_injector.h"
 #include "platform/text/error.h"
 

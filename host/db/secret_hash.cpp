@@ -1,4 +1,4 @@
-#include "host/services/secret_hash.h"
+#include "host/db/secret_hash.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

@@ -1,0 +1,19 @@
+-- Visit cards of the demo hospital: the card fee, and the cards a few patients carry (given
+-- without a password; one replaced after it was lost).
+
+INSERT INTO BBY1 (BBY01, BBY02, BBY05, ABBRP, ABBRW, BBY03, BBY25) VALUES
+    (101, 'K01', '就诊卡工本费', 'JZKGBF', 'YPHAFX', '02', 5.00);
+
+INSERT INTO VAI1 (VAI01, VAI04, VAA01, VAA07, ACF01, BCK01A, BCK01B, BCE01, BCE02, BCE03, VAI22, VAK01) VALUES
+    (1, '202401051', 2, 0, 0, 21, 21, 51, 'R001', '陈静', '2024-01-05 09:12:00', 1),
+    (2, '202403183', 3, 0, 0, 21, 21, 52, 'R002', '张敏', '2024-03-18 14:40:00', 0);
+INSERT INTO VAJ1 (VAJ01, VAI01, BBY01, VAJ25, VAJ36) VALUES
+    (1, 1, 101, 1, 5.00),
+    (2, 2, 101, 1, 5.00);
+
+INSERT INTO VBR1 (VBR01, VAA01, VBR02, VBR03, VBR04, VBR05, VBR06, VAI01, BCE01, BCE03) VALUES
+    (1, 2, '6200100002', NULL, 1, '2024-01-05 09:12:00', NULL, 1, 51, '陈静'),
+    (2, 3, '6200100003', NULL, 2, '2023-11-02 10:05:00', '2024-03-18 14:40:00', NULL, 52, '张敏'),
+    (3, 3, '6200100013', NULL, 1, '2024-03-18 14:40:00', NULL, 2, 52, '张敏');
+UPDATE VAA1 SET VAA65 = '6200100002' WHERE VAA01 = 2;
+UPDATE VAA1 SET VAA65 = '6200100013' WHERE VAA01 = 3;
