@@ -36,8 +36,8 @@ constexpr const char* kMoneyMask = R"((-?\d+)(\.\d+)?)";
 constexpr const char* kCreditLimitStatement = "SELECT dbo.[GetCreditLimit](%g , %g , %s ,%d , %d)";
 constexpr const char* kRecordLines[] = {
     "Declare @VBW01 int ",
-    "Exec QMpatient_BEP1_Update @VBW01 out,:VAA01, :VAA07 ,:ACF01 ,:BEP05A,:BEP06A,:BEP05B,"
-    ":BEP06B,:BCE03 ,:VBW10 , :VBW14 , :BEP07A , :BEP07B",
+    ("Exec QMpatient_BEP1_Update @VBW01 out,:VAA01, :VAA07 ,:ACF01 ,:BEP05A,:BEP06A,:BEP05B,"
+     ":BEP06B,:BCE03 ,:VBW10 , :VBW14 , :BEP07A , :BEP07B"),
     ",:VAA54A , :VAA54B",
     "select @VBW01 id ",
 };

@@ -115,6 +115,24 @@ TEST(Guarantees, AMissingGuarantorOrAmountOrANegativeAmountStoresNothing) {
     EXPECT_EQ(Summary(host), "//");
 }
 
+TEST(Guarantees, ADatabaseFailureIsReportedAndKeepsTheEntryAsTyped) {
+    PatientHost host;
+    WithGuarantees(host, [&](Guarantees& w) {
+        host.Exec("CREATE TRIGGER VBN1_Refuse BEFORE INSERT ON VBN1 BEGIN SELECT RAISE(ABORT, "
+                  "'refused'); END");
+        host.ui.ExpectMessage("发生异常，数据保存失败！");
+        Add(host, w, "王大明", "2000");
+        EXPECT_EQ(w.cte_VBN04->Text(), "王大明");
+        EXPECT_EQ(w.EntryQuery().State(), QueryState::Insert);
+        EXPECT_EQ(w.kbm_Assure.RecordCount(), 0);
+        // Once the database takes it again, the same entry is saved.
+        host.Exec("DROP TRIGGER VBN1_Refuse");
+        w.Act_Save->Execute();
+        EXPECT_EQ(w.kbm_Assure.RecordCount(), 1);
+    });
+    EXPECT_EQ(Summary(host), "王大明/2000/0");
+}
+
 // The guarantor's name reaches the summary statement only as a quoted literal.
 TEST(Guarantees, AQuoteInTheGuarantorsNameIsStoredAsTyped) {
     PatientHost host;

@@ -1,6 +1,6 @@
 // The demo hospital's deposits: every account holds the sum of its stay's entries, receipts,
-// refunds, settlements and card payments agree with the entries, and the deposit list opens on
-// the administrator's entries of today.
+// refunds, settlements and card payments agree with the entries, the deposit list opens on the
+// administrator's entries of today, and the guarantees agree with what names them.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +72,22 @@ TEST_F(DepositDemoTest, EntriesAccountsReceiptsAndCardPaymentsAgree) {
                     "date(getdate())"),
               0);
     EXPECT_GE(Count("SELECT count(DISTINCT BCE01) FROM VBL1"), 5);
+}
+
+// The demo's guarantees: each belongs to a stay of its patient, the patient's summary names one
+// of his guarantors with that guarantee's amount, and the credit changes that named a guarantor
+// have his guarantee.
+TEST_F(DepositDemoTest, GuaranteesAgreeWithTheSummariesAndTheCreditChanges) {
+    const std::vector<std::string> broken = {
+        "SELECT count(*) FROM VBN1 n WHERE NOT EXISTS (SELECT 1 FROM VAE1 e WHERE e.VAE01 = "
+        "n.VAA07 AND e.VAA01 = n.VAA01)",
+        "SELECT count(*) FROM VAA1 p WHERE p.VAA53 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM VBN1 "
+        "n WHERE n.VAA01 = p.VAA01 AND n.VBN04 = p.VAA53 AND n.VBN05 = p.VAA54)",
+        "SELECT count(*) FROM VBW1 w WHERE w.VBW10 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM VBN1 "
+        "n WHERE n.VAA07 = w.VAE01 AND n.VBN04 = w.VBW10 AND n.VBN05 = w.VBW15)",
+    };
+    for (const std::string& sql : broken) EXPECT_EQ(Count(sql), 0) << sql;
+    EXPECT_GT(Count("SELECT count(*) FROM VBN1"), 0);
 }
 
 }  // namespace
