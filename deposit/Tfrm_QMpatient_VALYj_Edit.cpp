@@ -15,6 +15,7 @@
 #include "platform/db/query.h"
 #include "platform/memtable/current_record.h"
 #include "platform/text/error.h"
+#include "platform/text/name_value_lines.h"
 #include "platform/text/strings.h"
 #include "platform/text/variant.h"
 #include "ui/MsgBox.h"
@@ -33,20 +34,6 @@ constexpr const char* kRefundablePayments = "QM.Clinical.HSYJK.02";
 constexpr const char* kRefundRight = "Action_Delete";
 constexpr int32_t kPatientPickMode = 1572865;
 constexpr int32_t kCompanyPickMode = 3;
-
-bool StartsWith(const std::string& text, std::string_view prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// A "name=value" line of the host's command text; empty when absent.
-std::string CommandValue(const std::string& text, std::string_view name) {
-    for (std::string line : SplitString(text, '\n')) {
-        const size_t eq = line.find('=');
-        if (eq != std::string::npos && SameText(Trim(line.substr(0, eq)), name))
-            return std::string(Trim(std::string_view(line).substr(eq + 1)));
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -165,13 +152,13 @@ void Tfrm_QMpatient_VALYj_Edit::ProgramChanged() {
 }
 
 void Tfrm_QMpatient_VALYj_Edit::SetCommandParam(const std::string& text) {
-    PatientId = IntegerOfText(CommandValue(text, "VAA01"));
-    StayId = IntegerOfText(CommandValue(text, "VAA07"));
-    const std::string from = CommandValue(text, "WorkFrom");
+    PatientId = IntegerOfText(std::string(Trim(LineValue(text, "VAA01"))));
+    StayId = IntegerOfText(std::string(Trim(LineValue(text, "VAA07"))));
+    const std::string from = std::string(Trim(LineValue(text, "WorkFrom")));
     work_from_ = from.empty() ? 1 : IntegerOfText(from);
-    default_payment_ = CommandValue(text, "DefBBP02");
-    payment_fixed_ = IntegerOfText(CommandValue(text, "ForbidPayMents")) == 1;
-    print_mode_ = IntegerOfText(CommandValue(text, "IsPrint"));
+    default_payment_ = std::string(Trim(LineValue(text, "DefBBP02")));
+    payment_fixed_ = IntegerOfText(std::string(Trim(LineValue(text, "ForbidPayMents")))) == 1;
+    print_mode_ = IntegerOfText(std::string(Trim(LineValue(text, "IsPrint"))));
     ModeText = kModeTransfer;
     // The refundable methods matter only when the host opened the bill.
     ReportQuery::Open(kbm_InfundPayMents, kRefundablePayments, true, "");
@@ -301,7 +288,6 @@ void Tfrm_QMpatient_VALYj_Edit::FirstShowing() {
 }
 
 void Tfrm_QMpatient_VALYj_Edit::LoadPatientStatement(int32_t script_no) {
-    patient_script_ = script_no;
     patient_statement_ = CoreDM().GetScript(script_no);
 }
 

@@ -67,13 +67,11 @@ public:
     int32_t PosTransactionId() const { return pos_trans_id_; }
     const std::string& CollectionMethod() const { return collection_method_; }
     const std::string& MemberCardMethod() const { return member_card_method_; }
-    bool HasRefundRight() const { return refund_right_; }
 
     // ---- Commands
     void Save();             // 确定
     void PayByBankCard();    // 银行卡
     void FindByMemberCard(); // 会员卡
-    void ToggleRefund();     // 退
     void RefundFromHistory();  // the history's 退款
 
     // ---- Tables
@@ -222,7 +220,6 @@ private:
     bool saving_ = false;
     bool shown_once_ = false;
     std::string patient_statement_;
-    int32_t patient_script_ = 0;
 };
 
 }  // namespace qm

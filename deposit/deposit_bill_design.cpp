@@ -170,7 +170,7 @@ void Tfrm_QMpatient_VALYj_Edit::CreateControls() {
         entry, {.name = "btn_Refundment",
                 .caption = "退",
                 .bounds = ui::Rect::FromSize(col2 + w + 6, 104, 30, 21),
-                .on_click = [this](ui::Control&) { ToggleRefund(); }});
+                .on_click = [this](ui::Control&) { Refund(); }});
     cte_Operator = &ui::AddEditor<ui::TextEdit>(entry, {.name = "cte_Operator",
                                                         .bounds = ui::Rect::FromSize(col3, 104, w, 21),
                                                         .data_source = &ds_MyQuery,

@@ -58,8 +58,6 @@ void Tfrm_QMpatient_VALYj_Edit::RefundFromHistory() {
     EnableEntry(false);
 }
 
-void Tfrm_QMpatient_VALYj_Edit::ToggleRefund() { Refund(); }
-
 void Tfrm_QMpatient_VALYj_Edit::Refund() {
     pos_trans_id_ = 0;
     lcb_PayStyle->SetEnabled(!fixed_during_refund_);
