@@ -429,7 +429,11 @@ void TFrmQMPatient_VAA2::AdjustAlarmValue() {
         MsgBox(MissingWindowText("命令(30502)"), "提示", ui::mb::IconWarning);
         return;
     }
-    links.OpenAlarmValue(current_patient_, current_admission_);
+    // A recorded change shows at once among the stay's credit changes.
+    if (links.OpenAlarmValue(current_patient_, current_admission_) == ui::mr::Ok) {
+        shown_admission_ = -1;
+        RowChanged();
+    }
 }
 
 void TFrmQMPatient_VAA2::OpenConditions() {

@@ -63,6 +63,8 @@ Gateway::Gateway(GatewayOptions options) : options_(std::move(options)) {
     // Every open event stream holds a worker: room for many desks besides their requests.
     server_->new_task_queue = [] { return new httplib::ThreadPool(64); };
     server_->set_payload_max_length(kMaxBodyBytes);
+    // An event is a few hundred bytes written at once: sent now, not held for the peer's ack.
+    server_->set_tcp_nodelay(true);
     server_->set_default_headers({
         {"X-Content-Type-Options", "nosniff"},
         {"X-Frame-Options", "DENY"},

@@ -94,6 +94,8 @@ struct Desks {
             });
         });
         post->set_keep_alive(true);
+        // As browsers do: small requests leave at once.
+        post->set_tcp_nodelay(true);
         for (auto send : {&Desks::ViaGateway, &Desks::Direct})
             (this->*send)(json{{"op", "execute"}, {"command", 300}});
     }
