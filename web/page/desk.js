@@ -1,11 +1,11 @@
 // The desk page: signs in at the gateway, relays the user's acts to the session's host as
 // automation messages and redraws the host's windows from their descriptions (doc/web.md).
 import { el, plain } from './dom.js';
-import { renderWindow, hostFocusElement } from './render.js';
+import { renderWindow, hostFocusElement, ROW_HEIGHT } from './render.js';
 import { installKeys } from './keys.js';
 
-// Rows described per grid view: a screen or two, never a whole list.
-const ROW_WINDOW = 120;
+// Rows described per grid view: two screens' worth, never a whole list.
+const rowWindow = () => Math.max(20, 2 * Math.ceil(window.innerHeight / ROW_HEIGHT));
 
 const $ = id => document.getElementById(id);
 
@@ -29,6 +29,7 @@ const ui = {
     openMenu: null,        // the key of the open drop-down
     contextMenu: null,     // {handle, x, y}
     selected: null,        // the handle of the non-modal window shown
+    known: [],             // the handles of the non-modal windows last drawn
     rowFirst: {},          // grid view name -> first row to describe
 };
 
@@ -160,7 +161,7 @@ async function refresh() {
             state.refreshAgain = false;
             const rows = {};
             for (const [view, first] of Object.entries(ui.rowFirst)) rows[view] = first;
-            const { id, answered } = send({ op: 'windows', row_count: ROW_WINDOW, rows });
+            const { id, answered } = send({ op: 'windows', row_count: rowWindow(), rows });
             const answer = await answered;
             // An act sent after this question gets its own redraw; this one would be stale.
             if (answer.ok && id > state.lastActId) {
@@ -199,7 +200,12 @@ function draw() {
 
         const plainWindows = state.windows.filter(w => !w.modal);
         const modalWindows = state.windows.filter(w => w.modal);
-        if (!plainWindows.some(w => w.handle === ui.selected)) {
+        // The user's choice of tab holds until the host opens a window or closes the chosen one;
+        // then the host's active window is shown.
+        const handles = plainWindows.map(w => w.handle);
+        const opened = handles.some(h => !ui.known.includes(h));
+        ui.known = handles;
+        if (opened || !handles.includes(ui.selected)) {
             const activeOne = plainWindows.find(w => w.active) || plainWindows[plainWindows.length - 1];
             ui.selected = activeOne ? activeOne.handle : null;
         }
