@@ -338,6 +338,15 @@ json OpSelectTab(OperationContext& c, const json& m) {
     return json::object();
 }
 
+// A click on a column's header sorts its view by it (with "shift", besides the others).
+json OpSort(OperationContext& c, const json& m) {
+    auto& column = FindControl<ui::GridColumn>(m);
+    if (!column.View()) throw Error("Column " + column.Name() + " belongs to no view");
+    bool shift = m.contains("shift") && m["shift"].is_boolean() && m["shift"].get<bool>();
+    c.input.ClickHeader(*column.View(), column, shift);
+    return json::object();
+}
+
 json OpSelectPage(OperationContext& c, const json& m) {
     auto& pages = FindControl<ui::PageControl>(m);
     c.input.SelectPage(pages, PageIndex(pages, m));
@@ -451,6 +460,7 @@ constexpr std::array kOperations{
     Operation{"focus", OpFocus},
     Operation{"focus_row", OpFocusRow},
     Operation{"select_tab", OpSelectTab},
+    Operation{"sort", OpSort},
     Operation{"select_page", OpSelectPage},
     Operation{"expand", OpExpand},
     Operation{"collapse", OpCollapse},

@@ -24,6 +24,7 @@ class Control;
 class Editor;
 class Form;
 class Grid;
+class GridColumn;
 class GridTableView;
 class MenuItem;
 class PageControl;
@@ -84,6 +85,10 @@ public:
     void ExpandRow(GridTableView& view, int row, bool expand);
     // Activates a tab (level) of a grid by position; a hidden tab cannot be chosen.
     void SelectTab(Grid& grid, int level_index);
+    // Clicks a column's header: the rows are sorted by it, ascending, or the other way when it
+    // already sorts them; without Shift it becomes the only sorting column, with Shift it
+    // joins the others. A view or column that allows no sorting refuses.
+    void ClickHeader(GridTableView& view, GridColumn& column, bool shift = false);
 
     // ---- Vertical grids. Rows are named by their component name; `cell` is the position of a
     // cell in a multi-editor row. The grid takes the focus first.

@@ -77,6 +77,23 @@ void UserInput::DoubleClickRecord(GridTableView& view, int record) {
     Deliver([&] { view.GetGrid()->Site().DblClick(); });
 }
 
+void UserInput::ClickHeader(GridTableView& view, GridColumn& column, bool shift) {
+    ReachableGrid(view);
+    if (column.View() != &view || !column.Visible())
+        throw Error("View " + view.Name() + " shows no column " + column.Name());
+    if (!view.OptionsCustomize().column_sorting || !column.Options().sorting)
+        throw Error("Column " + column.Name() + " cannot be sorted");
+    Deliver([&] {
+        SortOrder next = column.GetSortOrder() == SortOrder::Ascending ? SortOrder::Descending
+                                                                       : SortOrder::Ascending;
+        if (!shift) {
+            for (GridColumn* other : view.Columns())
+                if (other != &column) other->SetSortOrder(SortOrder::None);
+        }
+        column.SetSortOrder(next);
+    });
+}
+
 void UserInput::ExpandRow(GridTableView& view, int row, bool expand) {
     ReachableGrid(view);
     if (row < 0 || row >= view.RowCount() || view.Row(row).kind != GridRowKind::Group) {

@@ -129,6 +129,36 @@ TEST(UserInputRefusals, WhatAViewDoesNotShowCannotBeReached) {
     EXPECT_EQ(f.kbm_Ward.FieldByName("BCK03").AsString(), "心内科");
 }
 
+TEST(UserInputViews, AHeaderClickSortsByItsColumnAndAgainTheOtherWay) {
+    TestDriver ui;
+    auto& f = ui.Open<ViewsForm>();
+    GridTableView& v = *f.tv_List;
+    GridColumn& name = *v.Columns()[0];
+    GridColumn& ward = *v.Columns()[1];
+    ward.SetGroupIndex(-1);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (int row = 0; row < v.RowCount(); ++row)
+            out.push_back(v.DisplayText(v.Row(row).record, name));
+        return out;
+    };
+    ui.ClickHeader(v, name);
+    EXPECT_EQ(names(), (std::vector<std::string>{"张三", "李四", "王五"}));
+    ui.ClickHeader(v, name);
+    EXPECT_EQ(name.GetSortOrder(), SortOrder::Descending);
+    EXPECT_EQ(names(), (std::vector<std::string>{"王五", "李四", "张三"}));
+    // Another header alone replaces the sorting; with Shift it joins it.
+    ui.ClickHeader(v, ward);
+    EXPECT_EQ(name.GetSortOrder(), SortOrder::None);
+    ui.ClickHeader(v, name, /*shift=*/true);
+    EXPECT_EQ(ward.GetSortOrder(), SortOrder::Ascending);
+    EXPECT_EQ(name.GetSortOrder(), SortOrder::Ascending);
+
+    name.Options().sorting = false;
+    EXPECT_THROW(ui.ClickHeader(v, name), Error);
+    EXPECT_EQ(name.GetSortOrder(), SortOrder::Ascending);
+}
+
 TEST(UserInputRefusals, ACellIsNamedByFieldCaptionOrPosition) {
     VerticalGrid grid(nullptr);
     VerticalGridRow& age = grid.AddMultiEditorRow(
