@@ -137,6 +137,24 @@ describe('the patient list and its editor', () => {
         await page.screenshot({ path: screenshotPath('patient-list.png') });
     });
 
+    test('a header\'s click sorts the list by its column, again the other way round', async () => {
+        const names = await headers(list);
+        const column = names.indexOf('住院号');
+        const header = list.locator('.grid-table thead th').nth(column);
+        const cells = () => list.locator('tr.data-row').evaluateAll(
+            (trs, i) => trs.map(tr => tr.querySelectorAll('td')[i].textContent), column);
+        const sorted = (texts, sign) => texts.every((t, i) => i === 0 || sign * texts[i - 1].localeCompare(t) <= 0);
+
+        await header.click();
+        await until(async () => (await header.getAttribute('aria-sort')) === 'ascending', 'ascending order');
+        assert.ok(sorted(await cells(), 1), (await cells()).join(','));
+        await header.click();
+        await until(async () => (await header.getAttribute('aria-sort')) === 'descending', 'descending order');
+        const down = await cells();
+        assert.ok(sorted(down, -1), down.join(','));
+        assert.ok(down.length > 1 && down[0] !== down[down.length - 1]);
+    });
+
     test('a phone number typed into the editor and saved with F5 appears in the list', async () => {
         const names = await headers(list);
         const row = 2;

@@ -346,7 +346,12 @@ function renderGridView(v, grid, cx) {
     const colgroup = el('colgroup', {}, columns.map(c => el('col', { style: { width: Math.max(int(attr(c, 'width'), 64), 40) + 'px' } })));
     const head = el('thead', {}, el('tr', {}, columns.map(c => {
         const sort = attr(c, 'sort');
-        return el('th', { title: plain(c.caption || c.name || ''), 'aria-sort': sort === 'asc' ? 'ascending' : sort === 'desc' ? 'descending' : undefined },
+        // A header's click sorts by the column (shift: by it as well as the present order).
+        return el('th', {
+            title: plain(c.caption || c.name || ''), dataset: { column: c.name || '' },
+            'aria-sort': sort === 'asc' ? 'ascending' : sort === 'desc' ? 'descending' : undefined,
+            onclick: c.name ? ev => cx.act({ op: 'sort', control: c.name, shift: ev.shiftKey }) : undefined,
+        },
             plain(c.caption || ''), sort ? el('span', { class: 'sort', text: sort === 'asc' ? ' ▲' : ' ▼' }) : null);
     })));
     const body = el('tbody');
