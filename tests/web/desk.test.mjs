@@ -239,6 +239,25 @@ describe('the patient list and its editor', () => {
         await editor.waitFor({ state: 'detached', timeout: WAIT });
         assert.deepEqual(page.scriptErrors, []);
     });
+
+    // Last of the group: the list stays filtered by the ward.
+    test('a ward clicked in the tree asks for the query in a window of labelled fields; its answer filters the list', async () => {
+        const names = await headers(list);
+        await list.locator('.tree-node[data-node="骨科病区"]').click();
+        await until(async () => (await modalFrames(page).count()) === 1, 'the query window');
+        const query = modalFrames(page).last();
+        assert.match(await query.getByLabel('登记开始时间').inputValue(), /^\d{4}-\d{2}-\d{2}/);
+        assert.match(await query.getByLabel('登记结束时间').inputValue(), /^\d{4}-\d{2}-\d{2}/);
+        assert.notEqual(await query.getByLabel('病区').inputValue(), '');
+        await query.locator('button.btn.default').click();
+        await query.waitFor({ state: 'detached', timeout: WAIT });
+        const wards = await until(async () => {
+            const cells = await list.locator('tr.data-row').evaluateAll(
+                (trs, i) => trs.map(tr => tr.querySelectorAll('td')[i].textContent), names.indexOf('住院病区'));
+            return cells.length > 0 && cells.every(c => c === '骨科病区') && cells;
+        }, 'only the ward\'s patients');
+        assert.match(await list.locator('.status-bar').textContent(), new RegExp(`${wards.length}位`));
+    });
 });
 
 describe('large lists', () => {

@@ -9,7 +9,9 @@ export function el(tag, props, ...children) {
         else if (key === 'class') node.className = value;
         else if (key === 'text') node.textContent = value;
         else if (key === 'style') Object.assign(node.style, value);
-        else if (key === 'dataset') Object.assign(node.dataset, value);
+        else if (key === 'dataset') {
+            for (const [k, v] of Object.entries(value)) if (v !== undefined && v !== null) node.dataset[k] = v;
+        }
         else if (key === 'value' || key === 'checked' || key === 'disabled' || key === 'readOnly' ||
                  key === 'indeterminate' || key === 'tabIndex' || key === 'selected')
             node[key] = value;

@@ -61,7 +61,7 @@ export function renderWindow(win, desk) {
     const cx = windowContext(win, desk);
     if (win.message_box) return renderMessageBox(win, cx);
 
-    const top = [], bottom = [], body = [];
+    const top = [], bottom = [], rest = [];
     const popups = [];
     for (const child of win.children || []) {
         if (!shown(child)) continue;
@@ -70,9 +70,10 @@ export function renderWindow(win, desk) {
             case 'bar_manager': top.push(...renderBarManager(child, cx)); break;
             case 'status_bar': bottom.push(renderStatusBar(child)); break;
             case 'popup_menu': popups.push(child); break;
-            default: body.push(renderNode(child, cx));
+            default: rest.push(child);
         }
     }
+    const body = renderChildren({ children: rest }, cx);
     const frame = el('section', {
         class: 'window' + (win.modal ? ' modal' : '') + (win.active ? ' active' : ''),
         dataset: { handle: win.handle, class: win.class || '' },
@@ -159,23 +160,32 @@ export function renderNode(d, cx) {
     }
 }
 
-// Children in description order; a label that follows an editor without a caption of its own is
-// drawn in front of it as the editor's caption (windows create an editor, then its label).
+// Children in description order. Descriptions carry no positions, so a label is drawn in front
+// of the caption-less editor it names by the part after the prefix (lbl_JinE / cte_JinE), where
+// the editor stands; labels without such an editor stay where they are.
+const nameStem = name => {
+    const i = (name || '').indexOf('_');
+    return i > 0 ? name.slice(i + 1).toLowerCase() : null;
+};
+
 function renderChildren(d, cx) {
-    const out = [];
     const kids = (d.children || []).filter(c => shown(c) && !NON_VISUAL.has(c.kind));
-    for (let i = 0; i < kids.length; ++i) {
-        const c = kids[i], next = kids[i + 1];
-        if (c.kind === 'editor' && !c.caption && next && next.kind === 'label') {
-            out.push(el('label', { class: 'field' },
-                el('span', { class: 'label', text: plain(next.caption || '') }),
-                renderEditor(c, cx)));
-            ++i;
-            continue;
-        }
-        out.push(renderNode(c, cx));
+    const editors = new Map();
+    for (const c of kids) {
+        const stem = c.kind === 'editor' && !c.caption ? nameStem(c.name) : null;
+        if (stem && !editors.has(stem)) editors.set(stem, c);
     }
-    return out;
+    const labelOf = new Map();
+    for (const c of kids) {
+        const editor = c.kind === 'label' ? editors.get(nameStem(c.name)) : undefined;
+        if (editor && !labelOf.has(editor)) labelOf.set(editor, c);
+    }
+    const paired = new Set(labelOf.values());
+    return kids.filter(c => !paired.has(c)).map(c => labelOf.has(c)
+        ? el('label', { class: 'field' },
+            el('span', { class: 'label', text: plain(labelOf.get(c).caption || '') }),
+            renderEditor(c, cx, plain(labelOf.get(c).caption || '')))
+        : renderNode(c, cx));
 }
 
 function renderPageControl(d, cx) {
@@ -288,12 +298,12 @@ function editButtons(d, cx, target) {
     }));
 }
 
-function renderEditor(d, cx) {
+function renderEditor(d, cx, labelText) {
     const kind = attr(d, 'editor_kind') || 'text';
     const target = { control: d.name };
     const input = editorInput(kind, d.value ?? '', d.rows || [], {
         cx, target, fkey: cx.fkey(d.name), disabled: !enabled(d), readOnly: attr(d, 'read_only') === '1',
-        focused: d.focused, label: d.caption || d.name, state: attr(d, 'state'),
+        focused: d.focused, label: labelText || d.caption || d.name, state: attr(d, 'state'),
         onCheck: () => cx.act({ op: 'click', control: d.name }),
     });
     const buttons = kind === 'button' ? editButtons(d, cx, target) : [];
