@@ -260,6 +260,36 @@ describe('the patient list and its editor', () => {
     });
 });
 
+describe('every window of the module', () => {
+    test('each command of the menu opens a window the page draws without a script error', async () => {
+        const page = await openDesk(browser, gateway.url);
+        await signInToDesk(page);
+        const commands = await page.locator('#commands button.command').evaluateAll(bs => bs.map(b => b.dataset.command));
+        assert.ok(commands.length >= 10, commands.join(','));
+        const windowCount = () => page.evaluate(() => Number(document.body.dataset.windows || 0));
+        for (const command of commands) {
+            const before = await windowCount();
+            await page.click(`#commands button[data-command="${command}"]`);
+            await until(async () => (await windowCount()) > before, `a window of command ${command}`);
+            const modal = await page.locator('#modals > .modal-layer').count();
+            const frame = modal ? modalFrames(page).last() : page.locator('#windows > section.window');
+            assert.ok((await frame.getAttribute('aria-label')).length > 0, `command ${command} has a caption`);
+            await page.screenshot({ path: screenshotPath(`command-${command}.png`) });
+            if (modal) {
+                await frame.locator('header .close').click();
+                // A window that asks before it closes is told yes.
+                await until(async () => {
+                    const box = page.locator('section.message-box');
+                    if (await box.count()) await box.locator('.msg-button').first().click();
+                    return (await page.locator('#modals > .modal-layer').count()) === 0;
+                }, `command ${command}'s window closed`);
+            }
+        }
+        assert.deepEqual(page.scriptErrors, []);
+        await page.context().close();
+    });
+});
+
 describe('large lists', () => {
     test('a grid holds a window of rows and asks for the rows it scrolls to', async () => {
         const page = await openDesk(browser, gateway.url, { width: 1200, height: 240 });

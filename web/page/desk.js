@@ -97,7 +97,11 @@ function onEvent(data) {
             loadMenu();
             scheduleRefresh();
         } else if (data.state === 'exited') {
+            // Messages the ended host never answered are answered here, so nothing waits on them.
+            for (const [id, entry] of state.pending) entry.resolve({ id, ok: false, error: 'host exited' });
+            state.pending.clear();
             state.windows = [];
+            ui.rowFirst = {};
             draw();
             showHostNotice('exited', data.status);
         }
