@@ -367,11 +367,13 @@ describe('sign-in throttling', () => {
                 else assert.equal(response.status(), 401);
             }
             assert.ok(slowed, 'the gateway slows the attempts');
-            assert.ok(Number(slowed.retry_after) > 0);
-            await until(async () => {
-                const text = await page.textContent('#signin-error');
-                return text.includes(slowed.error) && text.includes(String(slowed.retry_after));
-            }, 'the retry time');
+            const wait = Number(slowed.retry_after);
+            assert.ok(wait > 0);
+            await until(async () => (await page.textContent('#signin-error')) === slowed.error, 'the gateway\'s text');
+            // The button waits out the seconds the gateway named, counting down from them.
+            assert.equal(await page.isDisabled('#signin-submit'), true);
+            const left = Number(await page.getAttribute('#signin-submit', 'data-wait'));
+            assert.ok(left > 0 && left <= wait, `${left} of ${wait} s`);
             await page.context().close();
         } finally {
             await own.stop();

@@ -107,6 +107,10 @@ function onEvent(data) {
         }
         return;
     }
+    if (data.event === 'session' && data.state === 'ended') {
+        signedOut('会话已结束，请重新登录。');
+        return;
+    }
     if (data.event === 'ready') {
         loadMenu();
         scheduleRefresh();
@@ -335,16 +339,34 @@ $('signin-form').addEventListener('submit', async ev => {
         showDesk();
         hideHostNotice();
         openEvents();
+        button.disabled = false;
     } catch (err) {
         password.value = '';
-        let text = err.message;
-        if (err.status === 429 && err.body.retry_after !== undefined)
-            text += `（${err.body.retry_after} 秒后再试）`;
-        $('signin-error').textContent = text;
-    } finally {
-        button.disabled = false;
+        $('signin-error').textContent = err.message;
+        const wait = err.status === 429 ? Number(err.body.retry_after) : 0;
+        if (wait > 0) holdSignIn(wait);
+        else button.disabled = false;
     }
 });
+
+// While the gateway slows the attempts, the button counts down the seconds it named.
+let holdTimer = null;
+function holdSignIn(seconds) {
+    const button = $('signin-submit');
+    clearInterval(holdTimer);
+    let left = Math.ceil(seconds);
+    const show = () => {
+        button.disabled = left > 0;
+        button.textContent = left > 0 ? `登录（${left}）` : '登录';
+        button.dataset.wait = left > 0 ? String(left) : '';
+    };
+    show();
+    holdTimer = setInterval(() => {
+        --left;
+        show();
+        if (left <= 0) clearInterval(holdTimer);
+    }, 1000);
+}
 
 $('signout').addEventListener('click', async () => {
     try { await post('api/signout', {}); } catch { /* signed out either way */ }
