@@ -240,6 +240,26 @@ describe('the patient list and its editor', () => {
         assert.deepEqual(page.scriptErrors, []);
     });
 
+    test('a double-clicked row opens in the editor; Enter moves the host\'s focus to the next row and the page follows', async () => {
+        const names = await headers(list);
+        const name = (await rowTexts(list, 3))[names.indexOf('姓名')];
+        await list.locator('tr.data-row[data-row="3"]').dblclick();
+        const editor = windowFrame(page, EDITOR);
+        await editor.locator('tr.vg-row').first().waitFor({ timeout: WAIT });
+        assert.equal(await rowInput(editor, 'col_VAA05').inputValue(), name);
+
+        const focusedRow = () => page.evaluate(() => document.activeElement?.closest('tr.vg-row')?.dataset.row);
+        await rowInput(editor, 'col_VAA34').click();
+        await until(async () => (await editor.locator('tr.vg-row.focused').getAttribute('data-row')) === 'col_VAA34', 'the clicked row focused');
+        await page.keyboard.press('Enter');
+        await until(async () => (await focusedRow()) === 'col_VAA35', 'the next row');
+        assert.equal(await editor.locator('tr.vg-row.focused').getAttribute('data-row'), 'col_VAA35');
+
+        await page.keyboard.press('F6');
+        await editor.waitFor({ state: 'detached', timeout: WAIT });
+        assert.deepEqual(page.scriptErrors, []);
+    });
+
     // Last of the group: the list stays filtered by the ward.
     test('a ward clicked in the tree asks for the query in a window of labelled fields; its answer filters the list', async () => {
         const names = await headers(list);
