@@ -30,6 +30,7 @@ const ui = {
     contextMenu: null,     // {handle, x, y}
     selected: null,        // the handle of the non-modal window shown
     known: [],             // the handles of the non-modal windows last drawn
+    rowSent: {},           // grid view -> the row a click focused since the last description
     rowFirst: {},          // grid view name -> first row to describe
 };
 
@@ -174,6 +175,7 @@ async function refresh() {
             // An act sent after this question gets its own redraw; this one would be stale.
             if (answer.ok && id > state.lastActId) {
                 state.windows = answer.windows || [];
+                ui.rowSent = {};
                 draw();
             }
         } while (state.refreshAgain);

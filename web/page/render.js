@@ -390,7 +390,10 @@ function renderGridView(v, grid, cx) {
             columns.forEach((c, ci) => tr.appendChild(el('td', { text: cells[ci] ?? '', title: cells[ci] || undefined })));
         }
         tr.addEventListener('click', () => {
-            if (index === focusedRow) return;
+            // The second click of a double click, before the redraw, focuses nothing new.
+            const key = cx.fkey('view', view);
+            if (index === focusedRow || cx.desk.ui.rowSent[key] === index) return;
+            cx.desk.ui.rowSent[key] = index;
             cx.act({ op: 'focus_row', control: grid.name, row: index });
         });
         tr.addEventListener('dblclick', () => cx.act({ op: 'double_click', control: grid.name, row: index }));
