@@ -310,6 +310,28 @@ describe('every window of the module', () => {
     });
 });
 
+describe('check boxes', () => {
+    test('a check box clicked in the page is clicked in the host, which decides its state', async () => {
+        const page = await openDesk(browser, gateway.url);
+        await signInToDesk(page);
+        await page.click('#commands button[data-command="30401"]');
+        await modalFrames(page).first().waitFor({ timeout: WAIT });
+        const bill = modalFrames(page).last();
+        const check = bill.getByRole('checkbox', { name: '清空信息' });
+        const initially = await check.isChecked();
+        await check.click();
+        await until(async () => (await check.isChecked()) !== initially, 'the toggled state');
+        // Drawn again from the host's description alone, the box keeps the new state.
+        await page.reload();
+        await check.waitFor({ timeout: WAIT });
+        assert.equal(await check.isChecked(), !initially);
+        await check.click();
+        await until(async () => (await check.isChecked()) === initially, 'the state back');
+        assert.deepEqual(page.scriptErrors, []);
+        await page.context().close();
+    });
+});
+
 describe('large lists', () => {
     test('a grid holds a window of rows and asks for the rows it scrolls to', async () => {
         const page = await openDesk(browser, gateway.url, { width: 1200, height: 240 });
