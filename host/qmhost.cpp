@@ -23,13 +23,16 @@ namespace {
 using nlohmann::json;
 
 const char* const kUsage =
-    "usage: qmhost [--automation] [--data DIR] [--module PATH] [--no-demo] [--help]\n"
+    "usage: qmhost [--automation] [--data DIR] [--module PATH] [--user CODE] [--no-demo]\n"
+    "              [--help]\n"
     "\n"
     "  --automation   read JSON messages from standard input, one per line, and answer each\n"
     "                 with one JSON line on standard output (doc/automation.md)\n"
     "  --data DIR     the data folder: database qmhost.db, Log/, Work/, Config/\n"
     "                 (default: $XDG_DATA_HOME/qmhost or ~/.local/share/qmhost)\n"
     "  --module PATH  the module library (default: libqmpatient.so next to qmhost)\n"
+    "  --user CODE    run as the user of CODE (default: the built-in administrator); an\n"
+    "                 unknown or disabled user ends the host with status 2\n"
     "  --no-demo      a database created now stays without the demo records\n"
     "  --help         this text\n"
     "\n"
@@ -63,7 +66,10 @@ Arguments Parse(int argc, char** argv) {
             args.options.DataDir = value();
         else if (a == "--module")
             args.options.ModulePath = value();
-        else if (a == "--no-demo")
+        else if (a == "--user") {
+            args.options.UserCode = value();
+            if (args.options.UserCode.empty()) throw std::runtime_error("--user needs a user code");
+        } else if (a == "--no-demo")
             args.options.DemoData = false;
         else
             throw std::runtime_error("unknown argument " + a);
@@ -129,6 +135,9 @@ int main(int argc, char** argv) {
         }
         platform.Pump([&] { return protocol.QuitRequested(); });
         session.Shutdown();
+    } catch (const qm::host::UserRefused& e) {
+        std::cerr << "qmhost: " << e.what() << '\n';
+        return 2;
     } catch (const std::exception& e) {
         std::cerr << "qmhost: " << e.what() << '\n';
         return 1;

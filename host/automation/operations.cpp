@@ -16,6 +16,7 @@
 #include "platform/toolkit/editor.h"
 #include "platform/toolkit/grid.h"
 #include "platform/toolkit/page_control.h"
+#include "platform/toolkit/row_window.h"
 #include "platform/toolkit/tree_list.h"
 #include "platform/toolkit/user_input.h"
 #include "platform/toolkit/vertical_grid.h"
@@ -241,7 +242,32 @@ json OpMenu(OperationContext& c, const json&) {
     return {{"items", std::move(items)}};
 }
 
+// Rows a description of one grid view may carry at most: a client pages through longer lists.
+constexpr int64_t kMostDescribedRows = 100000;
+
+// "row_count" and "rows" of a windows message: how many rows each grid view describes and, by
+// the view's name, the first of them.
+ui::RowWindowOptions RowWindowsOf(const json& m) {
+    ui::RowWindowOptions options;
+    const int64_t count = IntegerOr(m, "row_count", ui::kDefaultDescribedRows);
+    if (count < 0 || count > kMostDescribedRows)
+        throw Error("\"row_count\" must lie between 0 and " + std::to_string(kMostDescribedRows));
+    options.row_count = static_cast<int>(count);
+    auto rows = m.find("rows");
+    if (rows == m.end() || rows->is_null()) return options;
+    if (!rows->is_object())
+        throw Error("\"rows\" must be an object naming grid views with their first row");
+    for (const auto& [view, first] : rows->items()) {
+        if (!first.is_number_integer() || first.get<int64_t>() < 0 ||
+            first.get<int64_t>() > INT32_MAX)
+            throw Error("the first row of " + view + " in \"rows\" must be an integer from 0");
+        options.first_rows[view] = static_cast<int>(first.get<int64_t>());
+    }
+    return options;
+}
+
 json OpWindows(OperationContext&, const json& m) {
+    ui::RowWindowScope row_windows(RowWindowsOf(m));
     if (m.contains("window")) return {{"window", WindowJson(TargetWindow(m))}};
     json windows = json::array();
     for (ui::Form* f : OpenWindows()) windows.push_back(WindowJson(*f));

@@ -54,17 +54,19 @@ void SaveUserParameter(ProcCall& call) {
 
 int64_t NextNewID(Connection& db, const std::string& object, const std::string& column) {
     if (object.empty() || column.empty()) throw Error("Core_NewID: 对象名称和列名称不能为空。");
-    NamedValues key{{"O", Variant(object)}, {"C", Variant(column)}};
-    ResultSet r = db.Select(
-        "UPDATE Core_NewIDs SET Value = Value + 1 WHERE ObjectName = :O AND ColName = :C "
-        "RETURNING Value",
-        key);
-    if (!r.rows.empty()) return r.rows[0][0].AsInt64();
-    // The first key of a column continues after the keys the table already holds.
-    int64_t next = CurrentMaximum(db, object, column) + 1;
-    db.Execute("INSERT INTO Core_NewIDs (ObjectName, ColName, Value) VALUES (:O, :C, :V)",
-               {{"O", Variant(object)}, {"C", Variant(column)}, {"V", Variant(next)}});
-    return next;
+    return InWriteTransaction(db, [&]() -> int64_t {
+        NamedValues key{{"O", Variant(object)}, {"C", Variant(column)}};
+        ResultSet r = db.Select(
+            "UPDATE Core_NewIDs SET Value = Value + 1 WHERE ObjectName = :O AND ColName = :C "
+            "RETURNING Value",
+            key);
+        if (!r.rows.empty()) return r.rows[0][0].AsInt64();
+        // The first key of a column continues after the keys the table already holds.
+        int64_t next = CurrentMaximum(db, object, column) + 1;
+        db.Execute("INSERT INTO Core_NewIDs (ObjectName, ColName, Value) VALUES (:O, :C, :V)",
+                   {{"O", Variant(object)}, {"C", Variant(column)}, {"V", Variant(next)}});
+        return next;
+    });
 }
 
 int64_t NextSequenceStep(Connection& db, int64_t id) {

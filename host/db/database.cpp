@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "host/db/embedded_files.h"
@@ -61,15 +62,42 @@ int UserTables(Connection& db) {
         .AsInteger();
 }
 
-// Marks an empty database as ours, at version 0.
-void MarkAsOurs(Connection& db) {
+[[noreturn]] void NoMark() {
+    throw Error("数据库不是本系统的数据库(没有版本标记)，未作任何改动。");
+}
+
+// Marks an empty database as ours, at version 0. Answers false when another program (a desk
+// starting at the same time) marked it first.
+bool MarkAsOurs(Connection& db) {
     db.BeginTrans();
     try {
+        if (HasTable(db, "Core_SchemaVersion")) {
+            db.CommitTrans();
+            return false;
+        }
+        if (UserTables(db) > 0) NoMark();
         db.Execute("PRAGMA application_id = " + std::to_string(kApplicationId));
         db.Execute(
             "CREATE TABLE Core_SchemaVersion (Version INTEGER PRIMARY KEY, Name VARCHAR(128), "
             "AppliedAt DATETIME)");
         db.CommitTrans();
+        return true;
+    } catch (...) {
+        if (db.TranCount() > 0) db.RollbackTrans();
+        throw;
+    }
+}
+
+// The schema version (-1: no mark of ours), read in one transaction with the check that a
+// database without the mark holds no tables of another application (`not_ours` raises): a
+// program making the file at the same time is seen before or after a step, never halfway.
+int CheckedSchemaVersion(Connection& db, const std::function<void()>& not_ours) {
+    db.BeginTrans();
+    try {
+        const int version = SchemaVersion(db);
+        if (version < 0 && UserTables(db) > 0) not_ours();
+        db.CommitTrans();
+        return version;
     } catch (...) {
         if (db.TranCount() > 0) db.RollbackTrans();
         throw;
@@ -107,6 +135,17 @@ void LoadDemoData(Connection& db) {
     }
 }
 
+void UseWal(Connection& db) {
+    if (SameText(db.Select("PRAGMA journal_mode").rows[0][0].AsText(), "wal")) return;
+    try {
+        db.Execute("PRAGMA journal_mode = WAL");
+    } catch (const DbError& e) {
+        // A program still holding the file in its old mode keeps it there until it lets go;
+        // the file serves as before and the next opening switches it.
+        if (e.Number() != kDbErrorTimeout) throw;
+    }
+}
+
 }  // namespace
 
 int LatestSchemaVersion() {
@@ -129,6 +168,12 @@ void UpgradeDatabase(Connection& db, int version) {
         if (m.number <= current || m.number > version) continue;
         db.BeginTrans();
         try {
+            // Another program sharing the file (a desk started at the same time) may have
+            // applied it since: with the write lock held, the version read now is the last word.
+            if (SchemaVersion(db) >= m.number) {
+                db.CommitTrans();
+                continue;
+            }
             db.Run(m.text, nullptr, nullptr);
             db.Execute(
                 "INSERT INTO Core_SchemaVersion (Version, Name, AppliedAt) VALUES (:V, :N, "
@@ -146,13 +191,10 @@ void UpgradeDatabase(Connection& db, int version) {
 void PrepareDatabase(Connection& db, const DatabaseOptions& options) {
     db.SetProcedures(HostProcedures());
     bool fresh = false;
-    int version = SchemaVersion(db);
+    int version = CheckedSchemaVersion(db, NoMark);
     if (version < 0) {
-        if (UserTables(db) > 0)
-            throw Error("数据库不是本系统的数据库(没有版本标记)，未作任何改动。");
-        MarkAsOurs(db);
-        fresh = true;
-        version = 0;
+        fresh = MarkAsOurs(db);
+        version = fresh ? 0 : SchemaVersion(db);
     }
     int latest = LatestSchemaVersion();
     int target = options.schema_version > 0 ? options.schema_version : latest;
@@ -183,14 +225,14 @@ std::unique_ptr<Connection> OpenHostDatabase(const std::string& path,
                                            (empty ? "" : ";Create=0"));
     db->Open();
     try {
-        if (!empty) {
-            int version = SchemaVersion(*db);
-            if (version < 0 && UserTables(*db) > 0) NotOurs(path, "没有版本标记");
-        } else {
-            // WAL lets readers go on while another connection writes; it stays with the file.
-            db->Execute("PRAGMA journal_mode = WAL");
-        }
+        if (!empty) CheckedSchemaVersion(*db, [&] { NotOurs(path, "没有版本标记"); });
+        // WAL lets readers go on while another connection writes, so that the desks sharing
+        // the file wait on each other only to write; it stays with the file. A new file takes it
+        // before its first table; one made before (or left in another mode) is switched once it
+        // is known to be ours and upgraded.
+        if (empty) UseWal(*db);
         PrepareDatabase(*db, options);
+        if (!empty) UseWal(*db);
     } catch (const DbError& e) {
         if (!empty && e.Number() == kDbErrorConnectionLost) NotOurs(path, e.Message());
         throw;

@@ -22,10 +22,8 @@ int64_t DefinedSequence(Connection& db, const std::string& object, const std::st
     return id;
 }
 
-}  // namespace
-
-int64_t NextSequenceValue(Connection& db, const std::string& object, const std::string& column,
-                          const std::function<int64_t()>& seed) {
+int64_t StepOrStart(Connection& db, const std::string& object, const std::string& column,
+                    const std::function<int64_t()>& seed) {
     NamedValues names{{"O", Variant(object)}, {"C", Variant(column)}};
     // A defined and started sequence steps in one statement.
     ResultSet step = db.Select(
@@ -46,13 +44,22 @@ int64_t NextSequenceValue(Connection& db, const std::string& object, const std::
     return NextSequenceStep(db, id);
 }
 
+}  // namespace
+
+int64_t NextSequenceValue(Connection& db, const std::string& object, const std::string& column,
+                          const std::function<int64_t()>& seed) {
+    return InWriteTransaction(db, [&] { return StepOrStart(db, object, column, seed); });
+}
+
 void SetSequenceValue(Connection& db, const std::string& object, const std::string& column,
                       int64_t last) {
-    const int64_t id = DefinedSequence(db, object, column);
-    db.Execute(
-        "INSERT INTO Core_Sequences (ID, Value) VALUES (:ID, :V) "
-        "ON CONFLICT (ID) DO UPDATE SET Value = excluded.Value",
-        {{"ID", Variant(id)}, {"V", Variant(last)}});
+    InWriteTransaction(db, [&] {
+        const int64_t id = DefinedSequence(db, object, column);
+        db.Execute(
+            "INSERT INTO Core_Sequences (ID, Value) VALUES (:ID, :V) "
+            "ON CONFLICT (ID) DO UPDATE SET Value = excluded.Value",
+            {{"ID", Variant(id)}, {"V", Variant(last)}});
+    });
 }
 
 }  // namespace qm::host

@@ -1,6 +1,7 @@
 #include "host/services/embedded_database.h"
 
 #include "api/connection.h"
+#include "host/db/core_procedures.h"
 #include "host/db/database.h"
 #include "host/db/host_procedures.h"
 #include "host/services/host_query.h"
@@ -100,36 +101,34 @@ int32_t EmbeddedHostDatabase::NewTableID(const std::string& table_code,
 int32_t EmbeddedHostDatabase::NextSequenceValue(const std::string& table_code,
                                                 const std::string& column_name, int32_t increment) {
     if (increment < 1) throw Error("序列增量必须大于0.");
-    NamedValues names{{"O", Variant(table_code)}, {"C", Variant(column_name)}};
-    const char* find = "SELECT ID FROM Core_SequenceObjects WHERE ObjectName = :O AND ColName = :C";
-    ResultSet r = db_->Select(find, names);
-    if (r.Empty()) {
-        int32_t id = NewTableID("Core_SequenceObjects", "ID", 0);
-        db_->BeginTrans();
-        try {
+    // One write transaction for the definition and every step: the values taken are
+    // consecutive and no other desk defines the same sequence meanwhile.
+    return InWriteTransaction(*db_, [&] {
+        NamedValues names{{"O", Variant(table_code)}, {"C", Variant(column_name)}};
+        const char* find =
+            "SELECT ID FROM Core_SequenceObjects WHERE ObjectName = :O AND ColName = :C";
+        ResultSet r = db_->Select(find, names);
+        if (r.Empty()) {
+            int32_t id = NewTableID("Core_SequenceObjects", "ID", 0);
             db_->Execute(
                 "INSERT INTO Core_SequenceObjects (ID, Code, ObjectName, ColName, Description, "
                 "MinValue, MaxValue) VALUES (:ID, ' ', :O, :C, ' ', 1, 999999999)",
                 {{"ID", Variant(id)}, names[0], names[1]});
             db_->Execute("INSERT INTO Core_Sequences (ID, Value) VALUES (:ID, 0)",
                          {{"ID", Variant(id)}});
-            db_->CommitTrans();
-        } catch (const Error&) {
-            // Another workstation defined the sequence first: use its definition.
-            db_->RollbackTrans();
+            r = db_->Select(find, names);
+            if (r.Empty()) throw Error("定义序列[" + table_code + "." + column_name + "]失败.");
         }
-        r = db_->Select(find, names);
-        if (r.Empty()) throw Error("定义序列[" + table_code + "." + column_name + "]失败.");
-    }
-    Variant id = FirstValue(r);
-    Variant value;
-    for (int32_t i = 0; i < increment; ++i) {
-        ProcOutcome out = db_->CallProcedure(
-            "Core_Sequences_NextVal",
-            {ProcArgument{"ID", id}, ProcArgument{"Value", Variant(), false, true}});
-        value = out.values.at(1);
-    }
-    return value.AsInteger();
+        Variant id = FirstValue(r);
+        Variant value;
+        for (int32_t i = 0; i < increment; ++i) {
+            ProcOutcome out = db_->CallProcedure(
+                "Core_Sequences_NextVal",
+                {ProcArgument{"ID", id}, ProcArgument{"Value", Variant(), false, true}});
+            value = out.values.at(1);
+        }
+        return value.AsInteger();
+    });
 }
 
 ComPtr<IQMDataSet> EmbeddedHostDatabase::NewQuery() { return MakeHostQuery(db_); }
@@ -166,7 +165,11 @@ std::function<ParameterOwner()> OwnerOfContext(HostContext& context) {
 void AttachDatabaseFile(HostContext& context, const std::string& path, bool demo_data) {
     DatabaseOptions options;
     options.demo_data = demo_data;
-    std::shared_ptr<qm::Connection> db = OpenHostDatabase(path, options);
+    AttachOpenDatabaseFile(context, OpenHostDatabase(path, options), path);
+}
+
+void AttachOpenDatabaseFile(HostContext& context, std::shared_ptr<qm::Connection> db,
+                            const std::string& path) {
     context.Database = std::make_shared<EmbeddedHostDatabase>(
         db, "Driver=Embedded;Database=" + ConnectionText::Quote(path) + ";Mode=ReadOnly",
         OwnerOfContext(context));

@@ -61,6 +61,9 @@ private:
 // Database=<path>") and their own-connection mode. Parameters belong to the context's user and
 // workstation. Raises qm::Error when the file cannot be used.
 void AttachDatabaseFile(HostContext& context, const std::string& path, bool demo_data);
+// The same with the file already open (OpenHostDatabase) as `db`.
+void AttachOpenDatabaseFile(HostContext& context, std::shared_ptr<qm::Connection> db,
+                            const std::string& path);
 
 // Attaches an open, prepared connection (an in-memory database in tests); modules share it
 // (kConnectionShared) since they could not open their own.

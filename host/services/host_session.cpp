@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <pugixml.hpp>
 
+#include "host/db/database.h"
 #include "host/devices/card_file.h"
 #include "host/services/embedded_database.h"
 #include "host/services/host_application.h"
 #include "host/services/host_services.h"
+#include "host/services/host_users.h"
 #include "host/services/service_db.h"
 #include "host/services/service_settings.h"
 #include "host/windows/lookup_window.h"
@@ -47,14 +49,40 @@ std::vector<MenuEntry> ParseMenu(const std::string& form_list_xml) {
     return entries;
 }
 
-HostSession::HostSession(HostOptions options, std::shared_ptr<HostDialogs> dialogs)
-    : options_(std::move(options)) {
-    const fs::path data = fs::absolute(options_.DataDir);
+namespace {
+
+fs::path MadeDataFolder(const std::string& data_dir) {
+    const fs::path data = fs::absolute(data_dir);
     std::error_code ec;
     for (const char* sub : {"", "Log", "Work", "Config"}) {
         fs::create_directories(data / sub, ec);
         if (ec) throw Error("无法创建数据目录 " + (data / sub).string() + ": " + ec.message());
     }
+    return data;
+}
+
+std::shared_ptr<Connection> OpenFolderDatabase(const fs::path& data, bool demo_data) {
+    const std::string path = (data / "qmhost.db").string();
+    std::error_code ec;
+    const bool fresh = !fs::exists(path, ec) || fs::file_size(path, ec) == 0;
+    DatabaseOptions options;
+    options.demo_data = demo_data;
+    std::shared_ptr<Connection> db = OpenHostDatabase(path, options);
+    // A new demo database comes with cards of its patients for the simulated reader.
+    if (fresh && demo_data)
+        WriteDemoCardFile((data / LoadServiceSettings(data.string()).CardFile).string(), *db);
+    return db;
+}
+
+}  // namespace
+
+std::shared_ptr<Connection> OpenDataFolderDatabase(const std::string& data_dir, bool demo_data) {
+    return OpenFolderDatabase(MadeDataFolder(data_dir), demo_data);
+}
+
+HostSession::HostSession(HostOptions options, std::shared_ptr<HostDialogs> dialogs)
+    : options_(std::move(options)) {
+    const fs::path data = MadeDataFolder(options_.DataDir);
     context_ = MakeDefaultContext(data.string());
     if (!options_.ProgramDir.empty()) context_->Paths.ProgramFolder = options_.ProgramDir;
     LogOptions log;
@@ -62,12 +90,14 @@ HostSession::HostSession(HostOptions options, std::shared_ptr<HostDialogs> dialo
     context_->Log = std::make_shared<HostLog>(log);
     context_->Dialogs = std::move(dialogs);
     database_path_ = (data / "qmhost.db").string();
-    const bool fresh = !fs::exists(database_path_, ec) || fs::file_size(database_path_, ec) == 0;
-    AttachDatabaseFile(*context_, database_path_, options_.DemoData);
-    // A new demo database comes with cards of its patients for the simulated reader.
-    if (fresh && options_.DemoData)
-        WriteDemoCardFile((data / LoadServiceSettings(data.string()).CardFile).string(),
-                          ServiceDb(*context_));
+    std::shared_ptr<Connection> db = OpenFolderDatabase(data, options_.DemoData);
+    if (!options_.UserCode.empty()) {
+        std::optional<HostUser> user = FindUser(*db, options_.UserCode);
+        if (!user) throw UserRefused("用户[" + options_.UserCode + "]不存在.");
+        if (user->Disabled) throw UserRefused("用户[" + options_.UserCode + "]已停用.");
+        ApplyUser(*context_, *user);
+    }
+    AttachOpenDatabaseFile(*context_, std::move(db), database_path_);
     RegisterHostServices(context_, data.string());
     RegisterLookupWindows(context_);
     application_ = MakeHostApplication(context_);

@@ -12,7 +12,9 @@
 
 #include "host/services/host_context.h"
 #include "host/services/module_library.h"
+#include "platform/db/connection.h"
 #include "platform/db/result_set.h"
+#include "platform/text/error.h"
 
 namespace qm::host {
 
@@ -25,6 +27,14 @@ struct HostOptions {
     std::string ModulePath;  // the module library
     std::string ProgramDir;  // the host's program folder (companion libraries)
     bool DemoData = true;    // a database created now gets the demo records
+    std::string UserCode;    // the user the session runs as (Core_Users); empty: the built-in
+                             // administrator
+};
+
+// The session's user cannot run it: no user has the code, or the user is disabled.
+class UserRefused : public Error {
+public:
+    using Error::Error;
 };
 
 // One item of the module's menu (an `Item` of its `FormList`).
@@ -42,6 +52,12 @@ struct CommandOutcome {
 
 // The per-user data folder: $XDG_DATA_HOME/qmhost, else ~/.local/share/qmhost.
 std::string DefaultDataDir();
+// The database of a data folder, opened as a session opens it: the folder made when missing,
+// the file "qmhost.db" created (with the demo records and, for the simulated card reader, the
+// demo card file when `demo_data`) or upgraded in place. Raises Error with the reason when the
+// folder or the database cannot be used.
+std::shared_ptr<Connection> OpenDataFolderDatabase(const std::string& data_dir, bool demo_data);
+
 // The folder of the running program.
 std::string ProgramDir();
 // The items of a `FormList` document (those with an ID that is a number), in order.
@@ -50,8 +66,9 @@ std::vector<MenuEntry> ParseMenu(const std::string& form_list_xml);
 class HostSession {
 public:
     // Creates the folders, opens (creating with demo data when asked) the database, opens the
-    // log file and makes the host application object with `dialogs`. Raises Error with the
-    // reason when the data folder or database cannot be used.
+    // log file, takes the user of UserCode and makes the host application object with
+    // `dialogs`. Raises UserRefused for an unknown or disabled user, Error with the reason when
+    // the data folder or database cannot be used.
     HostSession(HostOptions options, std::shared_ptr<HostDialogs> dialogs);
     ~HostSession();
     HostSession(const HostSession&) = delete;

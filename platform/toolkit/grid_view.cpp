@@ -8,12 +8,12 @@
 #include "platform/text/strings.h"
 #include "platform/toolkit/choice_properties.h"
 #include "platform/toolkit/grid.h"
+#include "platform/toolkit/row_window.h"
 
 namespace qm::ui {
 namespace {
 
 constexpr char kKeySeparator = '\x1f';
-constexpr int kDescribedRows = 1000;
 
 // Order of values in sorted and grouped views: nulls first; values that do not compare by
 // type compare by text.
@@ -739,7 +739,8 @@ std::vector<std::vector<std::string>> GridTableView::DescribeRows(int first, int
     std::vector<std::vector<std::string>> out;
     const int n = RowCount();
     std::vector<GridColumn*> visible = VisibleColumns();
-    for (int i = std::max(0, first); i < n && i < first + count; ++i) {
+    const int64_t end = std::min<int64_t>(n, int64_t{first} + std::max(0, count));
+    for (int i = std::max(0, first); i < end; ++i) {
         const GridRow& r = Row(i);
         if (r.kind == GridRowKind::Group) {
             out.push_back({GroupRowText(i)});
@@ -763,14 +764,22 @@ Description GridTableView::Describe() const {
     d.Set("focused_record", std::to_string(FocusedRecordIndex()));
     if (Grouped()) d.Set("grouped", "1");
     for (GridColumn* c : columns_) d.children.push_back(c->Describe());
-    d.rows = DescribeRows(0, kDescribedRows);
+    // The client's window of rows; one that starts past the end shows the last rows.
+    const RowWindow window = DescribedRowWindow(Name());
+    const int n = RowCount();
+    const int count = std::max(0, window.count);
+    int first = std::max(0, window.first);
+    if (first >= n) first = std::max(0, n - count);
+    d.rows = DescribeRows(first, count);
+    if (first > 0) d.Set("first_row", std::to_string(first));
+    // Group rows by their place in the window (first_row + place is the row in the view).
     std::string group_rows;
     for (int i = 0; i < static_cast<int>(d.rows.size()); ++i) {
-        if (Row(i).kind == GridRowKind::Group)
+        if (Row(first + i).kind == GridRowKind::Group)
             group_rows += (group_rows.empty() ? "" : ",") + std::to_string(i);
     }
     if (!group_rows.empty()) d.Set("group_rows", group_rows);
-    if (RowCount() > kDescribedRows) d.Set("rows_truncated", "1");
+    if (n > first + static_cast<int>(d.rows.size())) d.Set("rows_truncated", "1");
     return d;
 }
 

@@ -22,6 +22,7 @@ bool ChangesSchema(std::string_view sql) {
 }
 
 constexpr size_t kStatementCacheSize = 128;
+constexpr int kOpenBusyMilliseconds = 5000;
 constexpr size_t kParseCacheSize = 256;
 
 }  // namespace
@@ -262,6 +263,9 @@ SqliteSession::SqliteSession(const ConnectionText& text) {
                       "Cannot open database '" + path_ + "': " + msg);
     }
     sqlite3_extended_result_codes(db_, 1);
+    // Another process's write lock is waited for, never met with SQLITE_BUSY at once: also by
+    // what runs before the first command sets its own time-out (a transaction begun first).
+    sqlite3_busy_timeout(db_, kOpenBusyMilliseconds);
     sqlite3_create_function_v2(db_, "getdate", 0, SQLITE_UTF8, nullptr, GetDateFunction, nullptr,
                                nullptr, nullptr);
     sqlite3_progress_handler(db_, 1000, &SqliteSession::Progress, this);

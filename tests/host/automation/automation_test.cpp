@@ -15,6 +15,7 @@
 
 #include "host/automation/console_commands.h"
 #include "host/automation/operations.h"
+#include "host/automation/window_json.h"
 #include "host/windows/host_windows.h"
 #include "platform/db/connection.h"
 #include "platform/toolkit/button.h"
@@ -185,6 +186,67 @@ TEST_F(AutomationTest, RowsAreFocusedAndPickedInALookupList) {
     EXPECT_NE(described.find(R"([["张三"],["李四"],["王五"]])"), std::string::npos) << described;
     EXPECT_NE(described.find(R"("focused_row":"1")"), std::string::npos) << described;
     EXPECT_EQ(list.view->FocusedRecordIndex(), 2);
+    delete &list;
+}
+
+// The node of a description with the component name, depth first; null when there is none.
+const json* NamedNode(const json& node, const std::string& name) {
+    if (node.is_object() && node.value("name", "") == name) return &node;
+    if (node.is_object() || node.is_array())
+        for (const json& child : node)
+            if (const json* found = NamedNode(child, name)) return found;
+    return nullptr;
+}
+
+TEST_F(AutomationTest, WindowsDescribeTheWindowOfRowsAskedAndRefuseBadOnes) {
+    NameList& list = ui::Form::Make<NameList>(nullptr);
+    const json bad[] = {
+        {{"op", "windows"}, {"row_count", -1}},
+        {{"op", "windows"}, {"row_count", "2"}},
+        {{"op", "windows"}, {"row_count", 1.5}},
+        {{"op", "windows"}, {"row_count", 1000000000}},
+        {{"op", "windows"}, {"rows", json::array({1})}},
+        {{"op", "windows"}, {"rows", "tv_List"}},
+        {{"op", "windows"}, {"rows", {{"tv_List", -1}}}},
+        {{"op", "windows"}, {"rows", {{"tv_List", "1"}}}},
+        {{"op", "windows"}, {"rows", {{"tv_List", 1}, {"tv_Other", nullptr}}}},
+    };
+    source.pending = {{{"op", "windows"}, {"row_count", 1}, {"rows", {{"tv_List", 1}}}},
+                      {{"op", "windows"}, {"window", "NameList"}, {"rows", {{"tv_List", 1}}}},
+                      {{"op", "windows"}, {"row_count", 2}, {"rows", {{"tv_List", 7}}}}};
+    for (const json& m : bad) source.pending.push_back(m);
+    source.pending.push_back({{"op", "pick"}, {"row", 0}});
+    list.ShowModal();
+    ASSERT_EQ(source.answers.size(), 4u + std::size(bad));
+
+    struct Expected {
+        const char* rows;
+        const char* first_row;  // "" when absent
+        bool truncated;
+    } expected[] = {
+        {R"([["李四"]])", "1", true},
+        {R"([["李四"],["王五"]])", "1", false},
+        {R"([["李四"],["王五"]])", "1", false},  // past the end: the last rows
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const json& answer = source.answers[i];
+        ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+        const json* view = NamedNode(answer, "tv_List");
+        ASSERT_NE(view, nullptr) << answer.dump();
+        const json& attributes = (*view)["attributes"];
+        EXPECT_EQ((*view)["rows"].dump(), expected[i].rows) << i;
+        EXPECT_EQ(attributes.value("row_count", ""), "3") << i;
+        EXPECT_EQ(attributes.value("first_row", ""), expected[i].first_row) << i;
+        EXPECT_EQ(attributes.contains("rows_truncated"), expected[i].truncated) << i;
+    }
+    for (size_t i = 0; i < std::size(bad); ++i) {
+        const json& answer = source.answers[std::size(expected) + i];
+        EXPECT_FALSE(answer["ok"].get<bool>()) << bad[i].dump();
+        EXPECT_FALSE(answer.value("error", "").empty()) << bad[i].dump();
+    }
+    EXPECT_TRUE(source.answers.back()["ok"].get<bool>()) << "the host took further messages";
+    // A later description without a window of rows describes them all again.
+    EXPECT_EQ(NamedNode(WindowJson(list), "tv_List")->at("rows").size(), 3u);
     delete &list;
 }
 

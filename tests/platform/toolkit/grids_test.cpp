@@ -1,6 +1,6 @@
 // Grid table views over a memory table: footers over the filtered records, grouping, focus in
-// step with the table's cursor, display texts, indicator numbers, the row-colour hook, updates
-// and tabs.
+// step with the table's cursor, display texts, indicator numbers, the row-colour hook, updates,
+// tabs and the window of rows a description carries.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "platform/toolkit/choice_properties.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/grid.h"
+#include "platform/toolkit/row_window.h"
 #include "platform/toolkit/test_driver.h"
 
 namespace qm::ui {
@@ -299,6 +300,71 @@ TEST(Grids, AWindowDescribesEachViewOnce) {
     EXPECT_EQ(count(d, "tv_Stay"), 1);
     EXPECT_NE(d.Find("cg_Stay")->Find("tv_Stay"), nullptr);
     EXPECT_EQ(count(d, "tv_Other"), 1);
+}
+
+// The first cell of each described row: a group's text or the patient's name.
+std::vector<std::string> FirstCells(const Description& view) {
+    std::vector<std::string> out;
+    for (const auto& row : view.rows) out.push_back(row.at(0));
+    return out;
+}
+
+TEST(Grids, ADescriptionCarriesTheWindowOfRowsAsked) {
+    TestDriver ui;
+    auto& f = ui.Open<StayList>();
+    f.col_InWard->SetGroupIndex(0);
+    f.col_VAA10->SetSortOrder(SortOrder::Descending);
+    f.tv_Stay->FullExpand();
+    // 0 [儿科] 1 赵六 2 [内科] 3 王五 4 张三 5 孙八 6 [外科] 7 钱七 8 李四
+    ASSERT_EQ(f.tv_Stay->RowCount(), 9);
+    struct Case {
+        int count, first;
+        std::string first_row;  // the attribute, "" when absent
+        std::vector<std::string> rows;
+        std::string group_rows;
+        bool truncated;
+    } cases[] = {
+        {3, 0, "", {"病区 : 儿科", "赵六", "病区 : 内科"}, "0,2", true},
+        {3, 2, "2", {"病区 : 内科", "王五", "张三"}, "0", true},
+        {3, 5, "5", {"孙八", "病区 : 外科", "钱七"}, "1", true},
+        {3, 6, "6", {"病区 : 外科", "钱七", "李四"}, "0", false},
+        {4, 7, "7", {"钱七", "李四"}, "", false},
+        {3, 9, "6", {"病区 : 外科", "钱七", "李四"}, "0", false},  // past the end: the last rows
+        {20,
+         1000000,
+         "",
+         {"病区 : 儿科", "赵六", "病区 : 内科", "王五", "张三", "孙八", "病区 : 外科", "钱七",
+          "李四"},
+         "0,2,6",
+         false},
+        {0, 0, "", {}, "", true},
+    };
+    for (const Case& c : cases) {
+        RowWindowOptions options;
+        options.row_count = c.count;
+        options.first_rows = {{"tv_Stay", c.first}, {"tv_Other", 1}};
+        RowWindowScope scope(options);
+        const Description d = f.Describe();
+        const Description* view = d.Find("tv_Stay");
+        ASSERT_NE(view, nullptr);
+        SCOPED_TRACE("count " + std::to_string(c.count) + ", first " + std::to_string(c.first));
+        EXPECT_EQ(view->Attribute("row_count"), "9");
+        EXPECT_EQ(view->Attribute("first_row"), c.first_row);
+        EXPECT_EQ(FirstCells(*view), c.rows);
+        EXPECT_EQ(view->Attribute("group_rows"), c.group_rows);
+        EXPECT_EQ(view->Attribute("rows_truncated"), c.truncated ? "1" : "");
+    }
+
+    // Outside any scope, and after a nested one ends, the outer window holds again.
+    EXPECT_EQ(f.Describe().Find("tv_Stay")->rows.size(), 9u);
+    RowWindowScope outer({.row_count = 2, .first_rows = {{"tv_Stay", 1}}});
+    {
+        RowWindowScope inner({.row_count = 1, .first_rows = {}});
+        EXPECT_EQ(FirstCells(*f.Describe().Find("tv_Stay")),
+                  std::vector<std::string>{"病区 : 儿科"});
+    }
+    EXPECT_EQ(FirstCells(*f.Describe().Find("tv_Stay")),
+              (std::vector<std::string>{"赵六", "病区 : 内科"}));
 }
 
 }  // namespace
