@@ -61,7 +61,7 @@ Gateway::Gateway(GatewayOptions options) : options_(std::move(options)) {
         server_ = std::make_unique<httplib::Server>();
     }
     // Every open event stream holds a worker: room for many desks besides their requests.
-    server_->new_task_queue = [] { return new httplib::ThreadPool(128); };
+    server_->new_task_queue = [] { return new httplib::ThreadPool(64); };
     server_->set_payload_max_length(kMaxBodyBytes);
     server_->set_default_headers({
         {"X-Content-Type-Options", "nosniff"},
@@ -103,10 +103,21 @@ int Gateway::Bind() {
     if (port <= 0)
         throw std::runtime_error("cannot listen on " + options_.listen + ":" +
                                  std::to_string(options_.port));
+    bound_ = true;
     return port;
 }
 
-void Gateway::Run() { server_->listen_after_bind(); }
+void Gateway::Run() {
+    {
+        std::lock_guard lock(reaper_mutex_);
+        if (stopping_) {
+            served_ = true;
+            return;
+        }
+    }
+    server_->listen_after_bind();
+    served_ = true;
+}
 
 void Gateway::Stop() {
     {
@@ -117,6 +128,13 @@ void Gateway::Stop() {
     reaper_cv_.notify_all();
     // The sessions first: their event streams end, so the server's workers are free to stop.
     sessions_.CloseAll();
+    // The server ignores a stop that comes before its loop runs: wait for the loop of a Run
+    // that is on its way (Run follows Bind; a Run that begins from now on returns at once).
+    if (bound_) {
+        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!served_ && !server_->is_running() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     server_->stop();
 }
 

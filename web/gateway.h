@@ -3,6 +3,7 @@
 // files, sign-in and sign-out, one host child per session, the page's messages relayed to it
 // and its answers and events streamed back.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -67,6 +68,8 @@ private:
     std::mutex reaper_mutex_;
     std::condition_variable reaper_cv_;
     bool stopping_ = false;
+    std::atomic<bool> bound_{false};    // Bind succeeded
+    std::atomic<bool> served_{false};   // Run has returned
     std::thread reaper_;
 };
 

@@ -1,0 +1,57 @@
+// Times the patient list's first screen in the desk page, for web_first_screen_bench: started
+// with the gateway's address, a user and a password; prints "ready" once the browser runs, then
+// for each "go" read from standard input signs in afresh (a new desk, a new host), clicks the
+// list's command and prints "ms <milliseconds>" from the click until the list's first rows are
+// drawn, then signs out. A failure prints "error <text>".
+import { createRequire } from 'node:module';
+import { createInterface } from 'node:readline';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const [url, user, password] = process.argv.slice(2);
+const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const { chromium } = createRequire(join(root, 'tests', 'web', 'package.json'))('playwright-core');
+
+const profile = mkdtempSync(join(tmpdir(), 'qm-bench-chromium-'));
+const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           `--user-data-dir=${profile}`],
+});
+
+async function firstScreen() {
+    const context = await browser.newContext({ viewport: { width: 1600, height: 900 } });
+    try {
+        const page = await context.newPage();
+        await page.goto(url);
+        await page.fill('#signin-user', user);
+        await page.fill('#signin-password', password);
+        await page.click('#signin-submit');
+        const command = page.locator('#commands button[data-command="300"]');
+        await command.waitFor({ timeout: 120000 });
+        const start = await page.evaluate(() => performance.now());
+        await command.click();
+        await page.locator('tr.data-row').first().waitFor({ timeout: 120000 });
+        const end = await page.evaluate(() => performance.now());
+        await page.click('#signout');
+        await page.locator('#signin-form').waitFor({ timeout: 60000 });
+        return end - start;
+    } finally {
+        await context.close();
+    }
+}
+
+console.log('ready');
+for await (const line of createInterface({ input: process.stdin })) {
+    if (line.trim() !== 'go') continue;
+    try {
+        console.log(`ms ${(await firstScreen()).toFixed(3)}`);
+    } catch (e) {
+        console.log(`error ${String(e.message || e).split('\n')[0]}`);
+    }
+}
+await browser.close();
+rmSync(profile, { recursive: true, force: true });
