@@ -36,9 +36,12 @@ uint64_t EventLog::Last() const {
 std::vector<PageEvent> EventLog::After(uint64_t seq, std::chrono::milliseconds limit) {
     std::unique_lock lock(mutex_);
     cv_.wait_for(lock, limit, [&] { return closed_ || last_ > seq; });
+    // Numbers follow one another: the first event after `seq` is found without a walk.
     std::vector<PageEvent> out;
-    for (const PageEvent& e : events_)
-        if (e.seq > seq) out.push_back(e);
+    if (events_.empty()) return out;
+    uint64_t front = events_.front().seq;
+    size_t first = seq < front ? 0 : static_cast<size_t>(seq - front + 1);
+    for (size_t i = first; i < events_.size(); ++i) out.push_back(events_[i]);
     return out;
 }
 

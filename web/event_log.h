@@ -20,7 +20,7 @@ struct PageEvent {
 class EventLog {
 public:
     // Keeps at most `max_bytes` of event data (at least the newest event).
-    explicit EventLog(size_t max_bytes = 16u << 20) : max_bytes_(max_bytes) {}
+    explicit EventLog(size_t max_bytes = 4u << 20) : max_bytes_(max_bytes) {}
 
     void Publish(std::string data);
     // Ends the log: waiting streams return, later waits return at once.

@@ -53,6 +53,8 @@ std::map<std::string, std::vector<std::string>> Layers() {
     layers["host/lang"] = {"platform/text"};
     layers["host/db"] = {"platform/text", "platform/memtable", "platform/db", "host/lang"};
     layers["host"] = With(kPlatform, {"api", "host/db", "host/lang"});
+    // The browser desk's gateway: the host's users and data folder, never the module.
+    layers["web"] = With(kPlatform, {"api", "host", "host/db", "host/lang"});
     return layers;
 }
 
