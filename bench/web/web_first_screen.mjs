@@ -3,24 +3,11 @@
 // for each "go" read from standard input signs in afresh (a new desk, a new host), clicks the
 // list's command and prints "ms <milliseconds>" from the click until the list's first rows are
 // drawn, then signs out. A failure prints "error <text>".
-import { createRequire } from 'node:module';
 import { createInterface } from 'node:readline';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, dirname } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { launchBrowser } from '../../tests/web/harness.mjs';
 
 const [url, user, password] = process.argv.slice(2);
-const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const { chromium } = createRequire(join(root, 'tests', 'web', 'package.json'))('playwright-core');
-
-const profile = mkdtempSync(join(tmpdir(), 'qm-bench-chromium-'));
-const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           `--user-data-dir=${profile}`],
-});
+const browser = await launchBrowser();
 
 async function firstScreen() {
     const context = await browser.newContext({ viewport: { width: 1600, height: 900 } });
@@ -54,4 +41,3 @@ for await (const line of createInterface({ input: process.stdin })) {
     }
 }
 await browser.close();
-rmSync(profile, { recursive: true, force: true });
