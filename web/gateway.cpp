@@ -15,7 +15,10 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kJson = "application/json";
+// With its charset named, an answer is sent as it stands: the server compresses bare
+// "application/json" with brotli at its slowest setting, which costs a large answer (a list's
+// window description) more time than sending it across the loopback or a hospital's network.
+constexpr const char* kJson = "application/json; charset=utf-8";
 // How long an event stream waits before it sends a keep-alive comment: proxies and browsers
 // keep a stream open that says something now and then.
 constexpr auto kKeepAlive = std::chrono::seconds(15);

@@ -19,13 +19,24 @@ async function firstScreen() {
         await page.click('#signin-submit');
         const command = page.locator('#commands button[data-command="300"]');
         await command.waitFor({ timeout: 120000 });
-        const start = await page.evaluate(() => performance.now());
+        // Timed in the page: from the click until the frame that shows the list's first rows.
+        const measured = page.evaluate(() => new Promise(resolve => {
+            const button = document.querySelector('#commands button[data-command="300"]');
+            let start = 0;
+            button.addEventListener('click', () => { start = performance.now(); },
+                                    { capture: true, once: true });
+            const observer = new MutationObserver(() => {
+                if (!start || !document.querySelector('tr.data-row')) return;
+                observer.disconnect();
+                requestAnimationFrame(() => resolve(performance.now() - start));
+            });
+            observer.observe(document.body, { childList: true, subtree: true });
+        }));
         await command.click();
-        await page.locator('tr.data-row').first().waitFor({ timeout: 120000 });
-        const end = await page.evaluate(() => performance.now());
+        const elapsed = await measured;
         await page.click('#signout');
         await page.locator('#signin-form').waitFor({ timeout: 60000 });
-        return end - start;
+        return elapsed;
     } finally {
         await context.close();
     }

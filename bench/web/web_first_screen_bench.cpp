@@ -92,9 +92,16 @@ struct Bench {
                                   {"node", QM_SOURCE_DIR "/bench/web/web_first_screen.mjs",
                                    "http://127.0.0.1:" + std::to_string(port) + "/", "admin",
                                    "admin"},
-                                  ""},
-            [this](std::string line) { browser_lines.Add(std::move(line)); }, [](int) {});
-        browser_lines.Next([](const std::string& l) { return l == "ready"; });
+                                  (data / "browser.stderr").string()},
+            [this](std::string line) { browser_lines.Add(std::move(line)); },
+            [this](int status) {
+                browser_lines.Add("error the browser script ended with status " +
+                                  std::to_string(status) + "; see " +
+                                  (data / "browser.stderr").string());
+            });
+        std::string first = browser_lines.Next(
+            [](const std::string& l) { return l == "ready" || l.rfind("error ", 0) == 0; });
+        if (first != "ready") throw std::runtime_error(first);
     }
     ~Bench() {
         browser->Stop(std::chrono::seconds(10));
