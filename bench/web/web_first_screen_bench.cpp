@@ -18,9 +18,8 @@
 #include "bench/common/ratio.h"
 #include "bench/common/thirty_thousand_patients.h"
 #include "host/services/host_session.h"
-#include "web/gateway.h"
+#include "bench/web/gateway_in_process.h"
 #include "web/host_child.h"
-#include "web/user_verifier.h"
 
 extern char** environ;
 
@@ -77,16 +76,8 @@ private:
 };
 
 struct Bench {
-    Bench() : data(MakeDataFolder()) {
-        qm::web::GatewayOptions o;
-        o.port = 0;
-        o.host_program = QMHOST_PATH;
-        o.module_path = QMPATIENT_PATH;
-        o.data_dir = data.string();
-        o.verify = qm::web::MakeUserVerifier(o.data_dir);
-        gateway = std::make_unique<qm::web::Gateway>(o);
-        int port = gateway->Bind();
-        server = std::thread([this] { gateway->Run(); });
+    Bench() : data(MakeDataFolder()), gateway(data) {
+        const int port = gateway.port;
         browser = std::make_unique<qm::web::HostChild>(
             qm::web::ChildCommand{"/usr/bin/env",
                                   {"node", QM_SOURCE_DIR "/bench/web/web_first_screen.mjs",
@@ -105,8 +96,7 @@ struct Bench {
     }
     ~Bench() {
         browser->Stop(std::chrono::seconds(10));
-        gateway->Stop();
-        server.join();
+        gateway.gateway->Stop();
         fs::remove_all(data);
     }
 
@@ -136,8 +126,7 @@ struct Bench {
     }
 
     fs::path data;
-    std::unique_ptr<qm::web::Gateway> gateway;
-    std::thread server;
+    qm::bench::GatewayInProcess gateway;
     Lines browser_lines;
     std::unique_ptr<qm::web::HostChild> browser;
 };

@@ -14,9 +14,8 @@
 #include <thread>
 
 #include "bench/common/ratio.h"
-#include "web/gateway.h"
+#include "bench/web/gateway_in_process.h"
 #include "web/host_child.h"
-#include "web/user_verifier.h"
 
 namespace {
 
@@ -49,19 +48,7 @@ private:
 };
 
 struct Desks {
-    Desks() {
-        data = fs::temp_directory_path() / ("qmweb_bench_" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        fs::create_directories(data);
-        qm::web::GatewayOptions o;
-        o.port = 0;
-        o.host_program = QMHOST_PATH;
-        o.module_path = QMPATIENT_PATH;
-        o.data_dir = data.string();
-        o.verify = qm::web::MakeUserVerifier(o.data_dir);
-        gateway = std::make_unique<qm::web::Gateway>(o);
-        port = gateway->Bind();
-        server = std::thread([this] { gateway->Run(); });
+    Desks() : data(FreshFolder()), in_process(data), port(in_process.port) {
 
         direct = std::make_unique<qm::web::HostChild>(
             qm::web::ChildCommand{QMHOST_PATH,
@@ -104,8 +91,7 @@ struct Desks {
         stream_client->stop();
         stream.join();
         direct->Stop();
-        gateway->Stop();
-        server.join();
+        in_process.gateway->Stop();
         fs::remove_all(data);
     }
 
@@ -123,10 +109,16 @@ struct Desks {
         if (res->status == 202) gateway_answers.Wait(next_id);
     }
 
+    static fs::path FreshFolder() {
+        fs::path dir = fs::temp_directory_path() / ("qmweb_bench_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        return dir;
+    }
+
     fs::path data;
-    std::unique_ptr<qm::web::Gateway> gateway;
+    qm::bench::GatewayInProcess in_process;
     int port = 0;
-    std::thread server;
     std::unique_ptr<qm::web::HostChild> direct;
     Answers direct_answers, gateway_answers;
     httplib::Headers headers;
