@@ -38,26 +38,6 @@ std::string SseEvent(const PageEvent& e) {
     return "id: " + std::to_string(e.seq) + "\ndata: " + e.data + "\n\n";
 }
 
-// How long a message's request waits for the host's answer before it leaves without it.
-constexpr auto kQuickAnswer = std::chrono::milliseconds(20);
-
-// The host's answer to the message of `id`, when it comes within `limit` after event `mark`.
-std::string AnswerWithin(EventLog& log, uint64_t mark, const std::string& id,
-                         std::chrono::milliseconds limit) {
-    if (id.empty()) return {};
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return {};
-        for (PageEvent& e : log.After(mark, left)) {
-            if (IsAnswerTo(e.data, id)) return std::move(e.data);
-            mark = e.seq;
-        }
-        if (log.Closed()) return {};
-    }
-}
-
 uint64_t LastEventId(const httplib::Request& req) {
     std::string text = req.get_header_value("Last-Event-ID");
     uint64_t seq = 0;
@@ -299,18 +279,7 @@ void Gateway::Routes() {
         PageMessage message = CheckPageMessage(req.body);
         if (!message.error.empty()) return Refuse(res, 400, message.error);
         session->Touch();
-        uint64_t mark = session->Events().Last();
         if (!session->Relay(message.line)) return Refuse(res, 409, "the desk's host is not running");
-        // Most acts are answered within a few milliseconds: that answer goes back with the
-        // request itself, saving the page a hop through the stream (which carries it too). A
-        // slower answer, such as that of a command whose modal window stays open, arrives on
-        // the stream alone.
-        if (std::string answer = AnswerWithin(session->Events(), mark, message.id, kQuickAnswer);
-            !answer.empty()) {
-            res.status = 200;
-            res.set_content("{\"accepted\":true,\"answer\":" + answer + "}", kJson);
-            return;
-        }
         Answer(res, 202, {{"accepted", true}});
     });
 

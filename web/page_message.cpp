@@ -58,19 +58,7 @@ PageMessage CheckPageMessage(std::string_view body) {
         return out;
     }
     out.line = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (auto id = message.find("id"); id != message.end())
-        out.id = id->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return out;
-}
-
-bool IsAnswerTo(std::string_view line, std::string_view id) {
-    if (id.empty()) return false;
-    std::string key = "\"id\":" + std::string(id);
-    for (size_t at = line.find(key); at != std::string_view::npos; at = line.find(key, at + 1)) {
-        size_t end = at + key.size();
-        if (end < line.size() && (line[end] == ',' || line[end] == '}')) return true;
-    }
-    return false;
 }
 
 }  // namespace qm::web

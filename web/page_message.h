@@ -13,7 +13,6 @@ inline constexpr size_t kMaxBodyBytes = 64 * 1024;
 
 struct PageMessage {
     std::string line;   // the message as one JSON line for the host
-    std::string id;     // its "id" as JSON text, as the host echoes it; empty without one
     std::string error;  // set when the message is refused
 };
 
@@ -22,10 +21,5 @@ struct PageMessage {
 PageMessage CheckPageMessage(std::string_view body);
 
 bool IsPageOperation(std::string_view op);
-
-// Whether a line the host wrote is its answer to the message whose id reads `id` (JSON text):
-// the answer's top-level "id". Keys inside a string are escaped, and no nested object of an
-// answer has an "id" of its own.
-bool IsAnswerTo(std::string_view line, std::string_view id);
 
 }  // namespace qm::web

@@ -103,10 +103,8 @@ struct Desks {
     void ViaGateway(json message) {
         message["id"] = ++next_id;
         auto res = post->Post("/api/message", headers, message.dump(), "application/json");
-        if (!res || (res->status != 200 && res->status != 202))
-            throw std::runtime_error("message refused");
-        // As the page does: a quick answer comes back with the request.
-        if (res->status == 202) gateway_answers.Wait(next_id);
+        if (!res || res->status != 202) throw std::runtime_error("message refused");
+        gateway_answers.Wait(next_id);
     }
 
     static fs::path FreshFolder() {

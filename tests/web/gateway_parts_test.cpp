@@ -106,18 +106,6 @@ TEST(PageMessage, OnlyActsOfAPersonReachTheHostAsOneLine) {
     }
 }
 
-TEST(PageMessage, AnAnswerIsKnownByItsTopLevelId) {
-    PageMessage m = CheckPageMessage(R"({"op":"menu","id":"a1"})");
-    EXPECT_EQ(m.id, "\"a1\"");
-    EXPECT_TRUE(IsAnswerTo(R"({"id":"a1","ok":true})", m.id));
-    EXPECT_TRUE(IsAnswerTo(R"({"error":"x","id":"a1"})", m.id));
-    EXPECT_FALSE(IsAnswerTo(R"({"id":"a12","ok":true})", m.id));
-    EXPECT_FALSE(IsAnswerTo(R"({"id":7,"text":"\"id\":\"a1\""})", m.id)) << "inside a text";
-    EXPECT_FALSE(IsAnswerTo(R"({"event":"modal"})", m.id));
-    EXPECT_EQ(CheckPageMessage(R"({"op":"menu"})").id, "");
-    EXPECT_TRUE(IsAnswerTo(R"({"id":12,"ok":true})", CheckPageMessage(R"({"op":"menu","id":12})").id));
-}
-
 TEST(EventLog, StreamsReadWhatFollowsTheirLastEventAndEndWithTheLog) {
     EventLog log(/*max_bytes=*/10);
     log.Publish("aaaa");

@@ -138,24 +138,19 @@ public:
         return c.Post(path.c_str(), Headers(), body, "application/json");
     }
 
-    // Sends a message and waits for the answer with its id on the stream (which carries it
-    // also when the request brought it back); events on the way are kept.
+    // Sends a message and waits for the answer with its id; events on the way are kept.
     json Call(json message) {
         message["id"] = ++next_id_;
         auto res = Post("/api/message", message.dump());
-        if (!res || (res->status != 200 && res->status != 202))
+        if (!res || res->status != 202)
             throw std::runtime_error("message refused: " + (res ? res->body : "no answer"));
-        json streamed =
-            WaitFor([&](const json& e) { return e.contains("id") && e["id"] == next_id_; });
-        if (res->status == 200 && json::parse(res->body)["answer"] != streamed)
-            throw std::runtime_error("the request and the stream disagree on the answer");
-        return streamed;
+        return WaitFor([&](const json& e) { return e.contains("id") && e["id"] == next_id_; });
     }
     // Sends a message without waiting for its answer (a modal window keeps it pending).
     int Send(json message) {
         message["id"] = ++next_id_;
         auto res = Post("/api/message", message.dump());
-        if (!res || (res->status != 200 && res->status != 202))
+        if (!res || res->status != 202)
             throw std::runtime_error("message refused: " + (res ? res->body : "no answer"));
         return next_id_;
     }

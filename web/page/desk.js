@@ -73,10 +73,7 @@ function send(message, { act = false } = {}) {
     const id = state.nextId++;
     if (act) state.lastActId = id;
     const answered = new Promise(resolve => state.pending.set(id, { resolve, op: message.op }));
-    // A quick answer comes back with the request; the stream's copy then finds nothing pending.
-    post('api/message', { ...message, id }).then(reply => {
-        if (reply && reply.answer) onEvent(reply.answer);
-    }).catch(err => {
+    post('api/message', { ...message, id }).catch(err => {
         const entry = state.pending.get(id);
         state.pending.delete(id);
         entry?.resolve({ id, ok: false, error: err.message, status: err.status });
