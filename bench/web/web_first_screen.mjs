@@ -21,10 +21,12 @@ async function firstScreen() {
         await command.waitFor({ timeout: 120000 });
         // Timed in the page: from the click until the frame that shows the list's first rows.
         const measured = page.evaluate(() => new Promise(resolve => {
-            const button = document.querySelector('#commands button[data-command="300"]');
+            // On the document: the menu's buttons are drawn again whenever the menu reloads.
             let start = 0;
-            button.addEventListener('click', () => { start = performance.now(); },
-                                    { capture: true, once: true });
+            document.addEventListener('click', ev => {
+                if (!start && ev.target.closest('#commands button[data-command="300"]'))
+                    start = performance.now();
+            }, { capture: true });
             const observer = new MutationObserver(() => {
                 if (!start || !document.querySelector('tr.data-row')) return;
                 observer.disconnect();

@@ -4,8 +4,9 @@ import { el, plain } from './dom.js';
 import { renderWindow, hostFocusElement, ROW_HEIGHT } from './render.js';
 import { installKeys } from './keys.js';
 
-// Rows described per grid view: two screens' worth, never a whole list.
-const rowWindow = () => Math.max(20, 2 * Math.ceil(window.innerHeight / ROW_HEIGHT));
+// Rows described per grid view: a screen and a little more, never a whole list (fewer rows to
+// lay out before the first screen shows; scrolling asks for the rows it reaches).
+const rowWindow = () => Math.max(20, Math.ceil(window.innerHeight / ROW_HEIGHT) + 10);
 
 const $ = id => document.getElementById(id);
 
