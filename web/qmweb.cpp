@@ -29,15 +29,17 @@ const char* const kUsage =
     "\n"
     "The first line written to standard output is \"qmweb: listening on <address>\".\n";
 
-int PositiveNumber(const std::string& option, const std::string& text, int low) {
+// The whole text as a number from `low` to `high`; raises a message naming the option.
+int NumberOption(const std::string& option, const std::string& text, int low, int high) {
     size_t used = 0;
-    int value = -1;
+    int value = low - 1;
     try {
         value = std::stoi(text, &used);
     } catch (const std::exception&) {
     }
-    if (used != text.size() || value < low || value > 65535 * 1000)
-        throw std::runtime_error(option + " needs a number, not \"" + text + "\"");
+    if (text.empty() || used != text.size() || value < low || value > high)
+        throw std::runtime_error(option + " needs a number from " + std::to_string(low) + " to " +
+                                 std::to_string(high) + ", not \"" + text + "\"");
     return value;
 }
 
@@ -64,7 +66,7 @@ qm::web::GatewayOptions Parse(int argc, char** argv, bool& help) {
         else if (a == "--listen")
             o.listen = value();
         else if (a == "--port")
-            o.port = PositiveNumber(a, value(), 0);
+            o.port = NumberOption(a, value(), 0, 65535);
         else if (a == "--data")
             o.data_dir = value();
         else if (a == "--host")
@@ -72,7 +74,7 @@ qm::web::GatewayOptions Parse(int argc, char** argv, bool& help) {
         else if (a == "--module")
             o.module_path = value();
         else if (a == "--idle-minutes")
-            o.idle_timeout = std::chrono::minutes(PositiveNumber(a, value(), 1));
+            o.idle_timeout = std::chrono::minutes(NumberOption(a, value(), 1, 24 * 60));
         else if (a == "--cert")
             o.cert_file = value();
         else if (a == "--key")
@@ -82,7 +84,6 @@ qm::web::GatewayOptions Parse(int argc, char** argv, bool& help) {
     }
     if (o.cert_file.empty() != o.key_file.empty())
         throw std::runtime_error("--cert and --key go together");
-    if (o.port > 65535) throw std::runtime_error("--port is at most 65535");
     return o;
 }
 

@@ -8,12 +8,7 @@
 namespace qm::web {
 
 UserVerifier MakeUserVerifier(const std::string& data_dir) {
-    std::shared_ptr<Connection> db;
-    try {
-        db = host::OpenDataFolderDatabase(data_dir, /*demo_data=*/true);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(e.what());
-    }
+    std::shared_ptr<Connection> db = host::OpenDataFolderDatabase(data_dir, /*demo_data=*/true);
     // One connection, one sign-in at a time: the key derivation is the slow part anyway.
     auto mutex = std::make_shared<std::mutex>();
     return [db, mutex](const std::string& code,

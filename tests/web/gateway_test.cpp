@@ -26,7 +26,7 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-// The demo users (host/db/demo): the administrator and a desk clerk.
+// The demo administrator (host/db/demo/0013_users.sql).
 constexpr const char* kAdmin = "admin";
 constexpr const char* kAdminPassword = "admin";
 
