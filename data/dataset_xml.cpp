@@ -1,14 +1,16 @@
 #include "data/dataset_xml.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "frame/module_version.h"
 #include "platform/text/error.h"
-#include "platform/text/format.h"
 #include "platform/text/hex.h"
 
 namespace qm {
 namespace {
+
+const std::string kRecordId = "RecordID";
 
 [[noreturn]] void AssignFailed(IQMXMLDocument& document) {
     std::string reason;
@@ -20,11 +22,13 @@ void Check(Status status, IQMXMLDocument& document) {
     if (Failed(status)) AssignFailed(document);
 }
 
-std::string StampText(DateTime value) {
+// "yyyy-mm-dd hh:nn:ss:zzz", written into `out` (at least 32 bytes): one call per date cell of
+// a list of thousands, so no text is built on the way.
+const char* StampText(DateTime value, char* out, size_t size) {
     DateParts p = value.Parts();
-    return Format("%.4d-%.2d-%.2d %.2d:%.2d:%.2d:%.3d",
-                  {Variant(p.year), Variant(p.month), Variant(p.day), Variant(p.hour),
-                   Variant(p.minute), Variant(p.second), Variant(p.millisecond)});
+    std::snprintf(out, size, "%.4d-%.2d-%.2d %.2d:%.2d:%.2d:%.3d", p.year, p.month, p.day, p.hour,
+                  p.minute, p.second, p.millisecond);
+    return out;
 }
 
 bool IsBinary(FieldType type) { return type == FieldType::Bytes || type == FieldType::Blob; }
@@ -63,29 +67,37 @@ void WriteRows(MemTable& table, const std::vector<Field*>& columns, IQMXMLDocume
     const int first = max_rows == 0 ? 0 : table.Eof() ? rows : std::max(table.RecNo() - 1, 0);
     int count = 0;
     int last_written = -1;
+    // Cell texts are built in one reused string.
+    std::string stamp;
+    char stamp_buffer[48];
     bool hit_limit = false;
     for (int row = first; row < rows && !hit_limit; ++row) {
         ++count;
         ComPtr<IQMXMLNode> item;
         Check(target->AppendChild(node_name, item), document);
         if (!item) AssignFailed(document);
-        Put(document, *item, as_attributes, "RecordID", std::to_string(count));
+        Put(document, *item, as_attributes, kRecordId, std::to_string(count));
         for (Field* field : columns) {
             if (visible_only && !field->Visible()) continue;
             Variant value = field->ValueAt(row);
             if (value.IsNull()) continue;
-            std::string text;
-            if (field->Type() == FieldType::Currency) {
-                text = value.AsCurrency().Text();
-            } else if (IsDateTime(field->Type())) {
-                if (field->DisplayTextAt(row).empty()) continue;
-                text = StampText(value.AsDateTime());
-            } else if (IsBinary(field->Type())) {
-                text = BytesToHex(value.AsBytes());
-            } else {
-                text = value.AsText();
+            const FieldType type = field->Type();
+            if (value.Type() == VarType::Text && !IsBinary(type)) {
+                Put(document, *item, as_attributes, field->Name(), value.Get<std::string>());
+                continue;
             }
-            Put(document, *item, as_attributes, field->Name(), text);
+            if (IsDateTime(type)) {
+                // A display format that shows nothing leaves the date out, as the grid shows it.
+                if (!field->DisplayFormat().empty() && field->DisplayTextAt(row).empty()) continue;
+                stamp = StampText(value.AsDateTime(), stamp_buffer, sizeof stamp_buffer);
+            } else if (type == FieldType::Currency) {
+                stamp = value.AsCurrency().Text();
+            } else if (IsBinary(type)) {
+                stamp = BytesToHex(value.AsBytes());
+            } else {
+                stamp = value.AsText();
+            }
+            Put(document, *item, as_attributes, field->Name(), stamp);
         }
         last_written = row;
         hit_limit = max_rows > 0 && count >= max_rows;

@@ -1,6 +1,8 @@
 #include "host/services/xml_document.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
@@ -31,6 +33,15 @@ bool IsXmlName(std::string_view name) {
 bool IsXmlText(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
+        // Eight printable ASCII characters at a time: codes and numbers, most of a record.
+        while (i + 8 <= text.size()) {
+            uint64_t w;
+            std::memcpy(&w, text.data() + i, 8);
+            constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+            if ((w & kHigh) != 0 || ((w - kOnes * 0x20) & ~w & kHigh) != 0) break;
+            i += 8;
+        }
+        if (i >= text.size()) break;
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;

@@ -22,6 +22,9 @@ struct FilterExpr::Node {
     virtual bool Eval(uint32_t row) const = 0;
     // Writes the rows of in[0..n) that satisfy the node to out, in order; out may be in.
     virtual size_t Select(const uint32_t* in, size_t n, uint32_t* out) const = 0;
+    // Rough work per row, in units of one number comparison: the parts of an `and` or an `or`
+    // run cheapest first, so the costly text matches meet only the rows the cheap tests leave.
+    virtual int Cost() const { return 1; }
 };
 
 namespace {
@@ -81,8 +84,21 @@ struct Leaf : FilterExpr::Node {
     }
 };
 
+int CostOfParts(const std::vector<NodePtr>& parts) {
+    int total = 0;
+    for (const auto& p : parts) total += p->Cost();
+    return total;
+}
+
+// Conditions have no side effects, so their order changes nothing but the time taken.
+void CheapestFirst(std::vector<NodePtr>& parts) {
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const NodePtr& a, const NodePtr& b) { return a->Cost() < b->Cost(); });
+}
+
 struct AndNode : FilterExpr::Node {
     std::vector<NodePtr> parts;
+    int Cost() const override { return CostOfParts(parts); }
     bool Eval(uint32_t row) const override {
         for (const auto& p : parts)
             if (!p->Eval(row)) return false;
@@ -100,6 +116,7 @@ struct AndNode : FilterExpr::Node {
 
 struct OrNode : FilterExpr::Node {
     std::vector<NodePtr> parts;
+    int Cost() const override { return CostOfParts(parts); }
     bool Eval(uint32_t row) const override {
         for (const auto& p : parts)
             if (p->Eval(row)) return true;
@@ -145,6 +162,7 @@ private:
 struct NotNode : FilterExpr::Node {
     NodePtr c;
     bool Eval(uint32_t row) const override { return !c->Eval(row); }
+    int Cost() const override { return c->Cost(); }
     size_t Select(const uint32_t* in, size_t n, uint32_t* out) const override {
         yes_.resize(n);
         size_t m = c->Select(in, n, yes_.data());
@@ -213,6 +231,7 @@ struct TextCmp : Leaf<TextCmp> {
     Op op;
     std::string k;
     TextCmp(const Column* c, Op o, std::string v) : col(c), op(o), k(std::move(v)) {}
+    int Cost() const override { return 4; }
     bool Test(uint32_t row) const {
         if (col->IsNull(row)) return false;
         std::string_view t = col->Text(row);
@@ -229,6 +248,7 @@ struct LikeNode : Leaf<LikeNode> {
     bool text;
     LikeNode(const Column* c, std::string_view p, bool n)
         : col(c), pattern(p, true), negate(n), text(c->GetStorage() == Storage::Text) {}
+    int Cost() const override { return text ? 8 : 64; }
     bool Test(uint32_t row) const {
         if (col->IsNull(row)) return false;
         bool m = text ? pattern.Matches(col->Text(row)) : pattern.Matches(TextForm(row));
@@ -247,6 +267,7 @@ struct FieldFieldCmp : Leaf<FieldFieldCmp> {
     const Column* b;
     Op op;
     FieldFieldCmp(const Column* x, const Column* y, Op o) : a(x), b(y), op(o) {}
+    int Cost() const override { return 64; }
     bool Test(uint32_t row) const {
         if (a->IsNull(row) || b->IsNull(row)) return false;
         try {
@@ -398,6 +419,7 @@ private:
             Advance();
             n->parts.push_back(ParseAnd());
         }
+        CheapestFirst(n->parts);
         return n;
     }
 
@@ -410,6 +432,7 @@ private:
             Advance();
             n->parts.push_back(ParseNot());
         }
+        CheapestFirst(n->parts);
         return n;
     }
 

@@ -744,6 +744,38 @@ void MemTable::Sort(const std::vector<SortField>& fields) {
     impl_->Notify(DataNotice::DataSetChanged);
 }
 
+bool MemTable::OrderRecords(std::vector<int>& records, const std::vector<SortField>& fields) const {
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return false;
+    std::vector<SortKey> keys;
+    for (const SortField& f : fields) {
+        const Field& field = FieldByName(f.name);
+        keys.push_back(SortKey{&impl_->columns[static_cast<size_t>(field.Index())], f.descending,
+                               f.case_insensitive});
+    }
+    if (keys.empty()) return true;
+    // Sorted as (physical row, position) pairs so that comparing reaches the cells directly.
+    std::vector<std::pair<uint32_t, int>> rows;
+    rows.reserve(records.size());
+    for (int r : records) rows.emplace_back(impl_->ViewRow(r), r);
+    std::stable_sort(rows.begin(), rows.end(), [&keys](const auto& a, const auto& b) {
+        for (const SortKey& k : keys) {
+            int c = CompareCells(k, a.first, b.first);
+            if (c != 0) return k.descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    for (size_t i = 0; i < rows.size(); ++i) records[i] = rows[i].second;
+    return true;
+}
+
+bool MemTable::SameStoredValue(const Field& field, int record_a, int record_b) const {
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return false;
+    if (field.table_ != this)
+        throw Error(impl_->Prefix() + "Field '" + field.Name() + "' belongs to another table");
+    SortKey key{&impl_->columns[static_cast<size_t>(field.Index())], false, false};
+    return CompareCells(key, impl_->ViewRow(record_a), impl_->ViewRow(record_b)) == 0;
+}
+
 // ---------------------------------------------------------------- Search
 
 namespace {

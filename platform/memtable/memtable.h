@@ -150,6 +150,15 @@ public:
     void SortOn(std::string_view fields, SortOptions options = {});
     void Sort(const std::vector<SortField>& fields);
 
+    // ---- Ordering positions of the view without moving records, as grouped and sorted grids
+    // do: `records` (0-based positions in the view) reordered stably by the fields' stored
+    // values, compared as Sort compares them. Both answer false and do nothing while a record
+    // is being edited or inserted, since its pending values are not stored yet.
+    bool OrderRecords(std::vector<int>& records, const std::vector<SortField>& fields) const;
+    // Whether two positions of the view hold equal stored values of `field` (both null counts
+    // as equal), compared as OrderRecords compares.
+    bool SameStoredValue(const Field& field, int record_a, int record_b) const;
+
     // ---- Search. Fields ";"-separated, one value per field. Locate searches the view from the
     // first record and makes the match current (scroll events); Lookup does not move and answers
     // the result field's value, null when no record matches.

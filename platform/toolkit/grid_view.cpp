@@ -293,35 +293,58 @@ void GridTableView::BuildRows() const {
     }
     std::stable_sort(sort_cols.begin(), sort_cols.end(),
                      [](GridColumn* a, GridColumn* b) { return a->SortIndex() < b->SortIndex(); });
-
-    // Positions into `records`, ordered by grouping columns, then sorting columns.
-    const size_t n = records.size();
-    std::vector<uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0u);
-    struct SortKey {
-        std::vector<Variant> values;
-        bool descending;
-    };
-    std::vector<SortKey> keys;
-    for (GridColumn* c : group_cols)
-        keys.push_back({{}, c->GetSortOrder() == SortOrder::Descending});
-    for (GridColumn* c : sort_cols)
-        keys.push_back({{}, c->GetSortOrder() == SortOrder::Descending});
     std::vector<GridColumn*> key_cols = group_cols;
     key_cols.insert(key_cols.end(), sort_cols.begin(), sort_cols.end());
-    for (size_t k = 0; k < key_cols.size(); ++k) {
-        keys[k].values.reserve(n);
-        for (int r : records) keys[k].values.push_back(Value(r, *key_cols[k]));
+
+    // Records in display order: grouping columns first, then sorting columns. Bound columns
+    // are ordered by the table on its stored cells; otherwise (unbound grids, a record being
+    // edited) by the values as the grid reads them.
+    const size_t n = records.size();
+    std::vector<int> sorted = records;
+    MemTable* table = source_ ? Table() : nullptr;
+    bool stored = table != nullptr;
+    std::vector<SortField> fields;
+    for (GridColumn* c : key_cols) {
+        Field* f = stored ? c->GetField() : nullptr;
+        if (!f) {
+            stored = false;
+            break;
+        }
+        fields.push_back(SortField{f->Name(), c->GetSortOrder() == SortOrder::Descending, false});
     }
-    if (!keys.empty()) {
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-            for (const SortKey& k : keys) {
-                int c = CompareValues(k.values[a], k.values[b]);
-                if (c != 0) return k.descending ? c > 0 : c < 0;
-            }
-            return false;
-        });
+    stored = stored && table->OrderRecords(sorted, fields);
+    // The slow path keeps each key's values by position in `records`.
+    std::vector<uint32_t> order;
+    std::vector<std::vector<Variant>> values;
+    if (!stored) {
+        order.resize(n);
+        std::iota(order.begin(), order.end(), 0u);
+        values.resize(key_cols.size());
+        for (size_t k = 0; k < key_cols.size(); ++k) {
+            values[k].reserve(n);
+            for (int r : records) values[k].push_back(Value(r, *key_cols[k]));
+        }
+        if (!key_cols.empty()) {
+            std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+                for (size_t k = 0; k < key_cols.size(); ++k) {
+                    int c = CompareValues(values[k][a], values[k][b]);
+                    if (c != 0)
+                        return key_cols[k]->GetSortOrder() == SortOrder::Descending ? c > 0 : c < 0;
+                }
+                return false;
+            });
+        }
+        for (size_t i = 0; i < n; ++i) sorted[i] = records[order[i]];
     }
+    // The value of grouping level l for the i-th record in display order.
+    auto level_value = [&](size_t l, size_t i) {
+        return stored ? Value(sorted[i], *group_cols[l]) : values[l][order[i]];
+    };
+    auto same_group = [&](size_t l, const Group& g, size_t i) {
+        return stored
+                   ? table->SameStoredValue(*group_cols[l]->GetField(), g.first_record, sorted[i])
+                   : CompareValues(g.value, values[l][order[i]]) == 0;
+    };
 
     rows_.clear();
     groups_.clear();
@@ -337,23 +360,22 @@ void GridTableView::BuildRows() const {
     std::vector<int> path(levels, -1);  // group index per level for the current record
     int data_number = 0;
     for (size_t i = 0; i < n; ++i) {
-        uint32_t p = order[i];
-        int record = records[p];
+        int record = sorted[i];
         size_t first_new = levels;
         for (size_t l = 0; l < levels; ++l) {
-            if (path[l] < 0 || CompareValues(groups_[static_cast<size_t>(path[l])].value,
-                                             keys[l].values[p]) != 0) {
+            if (path[l] < 0 || !same_group(l, groups_[static_cast<size_t>(path[l])], i)) {
                 first_new = l;
                 break;
             }
         }
         for (size_t l = first_new; l < levels; ++l) {
+            Variant value = level_value(l, i);
             std::string key = l == 0
                                   ? std::string()
                                   : groups_[static_cast<size_t>(path[l - 1])].key + kKeySeparator;
-            key += KeyText(keys[l].values[p]);
+            key += KeyText(value);
             bool open = expanded_.count(key) > 0;
-            groups_.push_back(Group{std::move(key), group_cols[l], keys[l].values[p],
+            groups_.push_back(Group{std::move(key), group_cols[l], std::move(value),
                                     static_cast<int>(l), record, 0, open});
             path[l] = static_cast<int>(groups_.size()) - 1;
             bool shown = true;

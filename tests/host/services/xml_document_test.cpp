@@ -114,6 +114,25 @@ TEST(XmlDocumentTest, RefusesWhatWouldNotReadBackAndKeepsTheDocument) {
     EXPECT_FALSE(error.empty());
 }
 
+// Long plain values are scanned several characters at a time: a bad character is found at any
+// place in them, and every printable character and tab, line feed and return pass.
+TEST(XmlDocumentTest, FindsABadCharacterAnywhereInALongValue) {
+    ComPtr<IQMXMLDocument> doc = NewXmlDocument();
+    ComPtr<IQMXMLNode> root;
+    ASSERT_EQ(doc->CreateRoot("Root", root), kOk);
+    std::string printable;
+    for (char c = ' '; c < 0x7F; ++c) printable += c;
+    EXPECT_EQ(root->SetAttribute("All", printable + "\t\n\r"), kOk);
+    for (const char bad : {'\x01', '\x1F', '\x80'}) {
+        for (size_t at = 0; at < 20; ++at) {
+            std::string value(20, 'A');
+            value[at] = bad;
+            EXPECT_EQ(root->SetAttribute("Code", value), kFail)
+                << "byte " << int(static_cast<unsigned char>(bad)) << " at " << at;
+        }
+    }
+}
+
 TEST(XmlDocumentTest, NodesOfAReplacedDocumentFailInsteadOfTouchingFreedContent) {
     ComPtr<IQMXMLDocument> doc = NewXmlDocument();
     ComPtr<IQMXMLNode> old_root;

@@ -57,6 +57,15 @@ TEST(SortTest, StableOnOneOrMoreFieldsWithNullsAtTheLowEnd) {
         FillInstitutions(t);
         t.Sort(c.keys);
         EXPECT_EQ(Order(t), c.expected) << c.keys[0].name << (c.keys[0].descending ? " desc" : "");
+        // Ordering positions, as a grouped grid does, gives the same order and moves nothing.
+        MemTable u;
+        FillInstitutions(u);
+        std::vector<int> positions = {0, 1, 2, 3, 4, 5};
+        ASSERT_TRUE(u.OrderRecords(positions, c.keys));
+        std::vector<int> ids;
+        for (int p : positions) ids.push_back(u.FieldByName("IAA01").ValueAt(p).AsInteger());
+        EXPECT_EQ(ids, c.expected) << c.keys[0].name;
+        EXPECT_EQ(Order(u), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     }
     MemTable t;
     FillInstitutions(t);
@@ -64,6 +73,26 @@ TEST(SortTest, StableOnOneOrMoreFieldsWithNullsAtTheLowEnd) {
     EXPECT_EQ(Order(t), (std::vector<int>{3, 6, 1, 5, 4, 2}));
     EXPECT_THROW(t.SortOn("ROWNR;NOPE"), Error);
     EXPECT_EQ(Order(t), (std::vector<int>{3, 6, 1, 5, 4, 2}));
+}
+
+TEST(SortTest, StoredValueComparisonsWaitForAPendingEdit) {
+    MemTable t;
+    FillInstitutions(t);
+    const Field& rownr = t.FieldByName("ROWNR");
+    EXPECT_TRUE(t.SameStoredValue(rownr, 1, 5));   // both null
+    EXPECT_TRUE(t.SameStoredValue(rownr, 0, 3));   // 3 and 3
+    EXPECT_FALSE(t.SameStoredValue(rownr, 0, 1));  // 3 and null
+    t.First();
+    t.Edit();
+    t.FieldByName("ROWNR").SetAsInteger(9);
+    std::vector<int> positions = {0, 1, 2};
+    EXPECT_FALSE(t.OrderRecords(positions, {{"ROWNR"}}));
+    EXPECT_EQ(positions, (std::vector<int>{0, 1, 2}));
+    EXPECT_FALSE(t.SameStoredValue(rownr, 0, 3));
+    MemTable other;
+    FillInstitutions(other);
+    t.Cancel();
+    EXPECT_THROW(t.SameStoredValue(other.FieldByName("ROWNR"), 0, 3), Error);
 }
 
 TEST(SortTest, KeepsTheCurrentRecordAndTheFilter) {
