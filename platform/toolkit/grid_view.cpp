@@ -795,12 +795,15 @@ Description GridTableView::Describe() const {
     d.rows = DescribeRows(first, count);
     if (first > 0) d.Set("first_row", std::to_string(first));
     // Group rows by their place in the window (first_row + place is the row in the view).
-    std::string group_rows;
+    std::string group_rows, expanded_rows;
     for (int i = 0; i < static_cast<int>(d.rows.size()); ++i) {
-        if (Row(first + i).kind == GridRowKind::Group)
-            group_rows += (group_rows.empty() ? "" : ",") + std::to_string(i);
+        if (Row(first + i).kind != GridRowKind::Group) continue;
+        group_rows += (group_rows.empty() ? "" : ",") + std::to_string(i);
+        if (Expanded(first + i))
+            expanded_rows += (expanded_rows.empty() ? "" : ",") + std::to_string(i);
     }
     if (!group_rows.empty()) d.Set("group_rows", group_rows);
+    if (!expanded_rows.empty()) d.Set("expanded_rows", expanded_rows);
     if (n > first + static_cast<int>(d.rows.size())) d.Set("rows_truncated", "1");
     return d;
 }

@@ -281,7 +281,17 @@ Description TreeList::Describe() const {
     if (focused) d.Set("focused_record", std::to_string(focused->record));
     for (TreeListColumn* c : columns_) d.children.push_back(c->Describe());
     auto* self = const_cast<TreeList*>(this);
+    // Per shown node, by its place among the rows: its record, and which nodes have children
+    // and which of those are open, so that a client draws and names nodes without guessing.
+    std::string records, parents, expanded;
+    auto add = [](std::string& list, long long value) {
+        list += (list.empty() ? "" : ",") + std::to_string(value);
+    };
     for (TreeNode* node : VisibleNodes()) {
+        const auto place = static_cast<long long>(d.rows.size());
+        add(records, node->record);
+        if (node->HasChildren()) add(parents, place);
+        if (node->HasChildren() && node->expanded) add(expanded, place);
         std::vector<std::string> cells{std::to_string(node->level)};
         for (TreeListColumn* c : columns_) {
             if (c->Visible()) cells.push_back(DisplayText(*node, *c));
@@ -290,6 +300,9 @@ Description TreeList::Describe() const {
             *node, node == focused ? NodeImageKind::Selected : NodeImageKind::Normal)));
         d.rows.push_back(std::move(cells));
     }
+    if (!d.rows.empty()) d.Set("row_records", records);
+    if (!parents.empty()) d.Set("parent_rows", parents);
+    if (!expanded.empty()) d.Set("expanded_rows", expanded);
     return d;
 }
 

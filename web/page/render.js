@@ -349,7 +349,9 @@ function renderGridView(v, grid, cx) {
     const total = int(attr(v, 'row_count') ?? v.row_count, rows.length);
     const first = int(attr(v, 'first_row') ?? v.first_row, 0);
     const focusedRow = int(attr(v, 'focused_row'), -1);
-    const groupRows = new Set(String(attr(v, 'group_rows') || '').split(',').filter(Boolean).map(Number));
+    const places = name => new Set(String(attr(v, name) || '').split(',').filter(Boolean).map(Number));
+    const groupRows = places('group_rows');
+    const expandedRows = places('expanded_rows');
     const hasFooter = columns.some(c => attr(c, 'footer'));
     const view = v.name;
 
@@ -375,8 +377,7 @@ function renderGridView(v, grid, cx) {
             dataset: { row: index }, 'aria-selected': index === focusedRow ? 'true' : undefined,
         });
         if (isGroup) {
-            // Grouping here is one level deep: a group is open when data rows follow it.
-            const expanded = i + 1 < rows.length && !groupRows.has(i + 1);
+            const expanded = expandedRows.has(i);
             tr.appendChild(el('td', { colspan: columns.length || 1 },
                 el('button', {
                     class: 'toggle', 'aria-expanded': expanded ? 'true' : 'false', text: expanded ? '▾' : '▸',
@@ -496,23 +497,32 @@ function renderTreeList(d, cx) {
     const rows = d.rows || [];
     const columns = (d.children || []).filter(c => c.kind === 'tree_column' && shown(c));
     const list = el('div', { class: 'tree-body', role: 'tree' });
+    const places = name => new Set(String(attr(d, name) || '').split(',').filter(Boolean).map(Number));
+    const records = String(attr(d, 'row_records') || '').split(',').filter(Boolean).map(Number);
+    const parents = places('parent_rows');
+    const open = places('expanded_rows');
+    const focused = attr(d, 'focused_record');
     rows.forEach((cells, i) => {
         const level = int(cells[0], 0);
         const texts = cells.slice(1, 1 + Math.max(columns.length, 1));
         const node = texts[0] ?? '';
-        const next = rows[i + 1];
-        const expanded = next !== undefined && int(next[0], 0) > level;
+        // A node is named by its record; by its text only when the host sent no records.
+        const name = records[i] !== undefined ? { record: records[i] } : { node };
+        const expanded = open.has(i);
+        const isFocused = focused !== undefined && focused !== '' && records[i] === Number(focused);
         list.appendChild(el('div', {
-            class: 'tree-node', role: 'treeitem', 'aria-level': level + 1,
-            'aria-expanded': expanded ? 'true' : 'false',
+            class: 'tree-node' + (isFocused ? ' focused' : ''), role: 'treeitem', 'aria-level': level + 1,
+            'aria-expanded': parents.has(i) ? (expanded ? 'true' : 'false') : undefined,
+            'aria-selected': isFocused ? 'true' : undefined,
             style: { paddingLeft: (2 + level * 14) + 'px' }, dataset: { node },
-            onclick: () => cx.act({ op: 'focus_node', control: d.name, node }),
+            onclick: () => cx.act({ op: 'focus_node', control: d.name, ...name }),
         },
             el('button', {
-                class: 'toggle', tabIndex: -1, text: expanded ? '▾' : '▸',
+                class: 'toggle', tabIndex: -1, text: parents.has(i) ? (expanded ? '▾' : '▸') : '',
+                disabled: !parents.has(i),
                 onclick: ev => {
                     ev.stopPropagation();
-                    cx.act({ op: expanded ? 'collapse' : 'expand', control: d.name, node });
+                    cx.act({ op: expanded ? 'collapse' : 'expand', control: d.name, ...name });
                 },
             }),
             texts.map(t => el('span', { class: 'tree-cell', text: t })),

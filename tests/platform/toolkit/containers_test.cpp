@@ -98,6 +98,11 @@ TEST(TreeLists, NodesFollowKeyAndParentFieldsWithEveryRecordShownOnce) {
     EXPECT_EQ(names(tree.VisibleNodes()),
               (std::vector<std::string>{"内科", "-心内科", "--心内一病区", "-消化内科", "普外科",
                                         "无上级", "环甲"}));
+    // A description names each shown node's record and which nodes can open and are open.
+    const Description d = tree.Describe();
+    EXPECT_EQ(d.Attribute("row_records"), "0,1,3,2,4,5,6");
+    EXPECT_EQ(d.Attribute("parent_rows"), "0,1,6");
+    EXPECT_EQ(d.Attribute("expanded_rows"), "0,1");
 }
 
 TEST(PageControls, OnlyTheActivePageShowsAndChangesCanBeRefused) {

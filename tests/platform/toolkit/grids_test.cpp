@@ -354,6 +354,17 @@ TEST(Grids, ADescriptionCarriesTheWindowOfRowsAsked) {
         EXPECT_EQ(view->Attribute("group_rows"), c.group_rows);
         EXPECT_EQ(view->Attribute("rows_truncated"), c.truncated ? "1" : "");
     }
+    // Which group rows are open is said outright: a window may end on an open group.
+    {
+        RowWindowScope scope({.row_count = 3, .first_rows = {{"tv_Stay", 0}}});
+        EXPECT_EQ(f.Describe().Find("tv_Stay")->Attribute("expanded_rows"), "0,2");
+        f.tv_Stay->Collapse(2);  // 0 [儿科] 1 赵六 2 [内科] 3 [外科] ...
+        RowWindowScope all({.row_count = 20, .first_rows = {{"tv_Stay", 0}}});
+        const Description d = f.Describe();
+        EXPECT_EQ(d.Find("tv_Stay")->Attribute("group_rows"), "0,2,3");
+        EXPECT_EQ(d.Find("tv_Stay")->Attribute("expanded_rows"), "0,3");
+        f.tv_Stay->FullExpand();
+    }
 
     // Outside any scope, and after a nested one ends, the outer window holds again.
     EXPECT_EQ(f.Describe().Find("tv_Stay")->rows.size(), 9u);
