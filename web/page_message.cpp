@@ -8,11 +8,11 @@ namespace qm::web {
 
 namespace {
 
-constexpr std::array<std::string_view, 22> kPageOperations = {
-    "execute", "menu",         "windows",     "type",     "clear",       "leave",
-    "key",     "chars",        "click",       "button",   "double_click", "focus",
-    "focus_row", "select_tab", "select_page", "expand",   "collapse",    "focus_node",
-    "pick",    "answer",       "close",       "sort",
+constexpr std::array<std::string_view, 23> kPageOperations = {
+    "execute",   "menu",       "windows",     "type",   "clear",        "leave",
+    "key",       "chars",      "click",       "button", "double_click", "focus",
+    "focus_row", "select_tab", "select_page", "expand", "collapse",     "focus_node",
+    "pick",      "answer",     "close",       "sort",   "activate",
 };
 
 // Deeper messages than any act needs are refused before the host sees them.

@@ -431,6 +431,12 @@ json OpAnswer(OperationContext& c, const json& m) {
     return {{"result", result}};
 }
 
+json OpActivate(OperationContext& c, const json& m) {
+    if (!m.contains("window")) throw Error("\"window\" names the window to bring to the front");
+    c.input.Activate(TargetWindow(m));
+    return json::object();
+}
+
 json OpClose(OperationContext& c, const json& m) {
     c.input.Close(TargetWindow(m));
     return json::object();
@@ -493,6 +499,7 @@ constexpr std::array kOperations{
     Operation{"focus_node", OpFocusNode},
     Operation{"pick", OpPick},
     Operation{"answer", OpAnswer},
+    Operation{"activate", OpActivate},
     Operation{"close", OpClose},
     Operation{"log", OpLog},
     Operation{"query", OpQuery},

@@ -120,6 +120,9 @@ public:
     void SelectPage(PageControl& pages, int index);
 
     // ---- Windows
+    // Brings the window to the front as a click on its caption does: it becomes the active
+    // window. A window behind a modal one cannot be reached.
+    void Activate(Form& form);
     // Closes the window as its close button does (a modal window ends with Cancel).
     void Close(Form& form);
     // Answers a message box with a result: through its button of that result when it shows one.

@@ -268,6 +268,11 @@ void UserInput::SelectPage(PageControl& pages, int index) {
 
 // ---- Windows
 
+void UserInput::Activate(Form& form) {
+    CheckFormTakesInput(form);
+    Deliver([&] { app_.ActivateForm(&form); });
+}
+
 void UserInput::Close(Form& form) {
     // A person cannot reach the close button of a window behind a modal one.
     CheckFormTakesInput(form);

@@ -224,7 +224,12 @@ function draw() {
             class: 'window-tab' + (w.handle === ui.selected ? ' current' : ''), role: 'tab',
             'aria-selected': w.handle === ui.selected ? 'true' : 'false', dataset: { handle: w.handle },
             text: w.caption || w.class || String(w.handle),
-            onclick: () => { ui.selected = w.handle; draw(); },
+            onclick: () => {
+                ui.selected = w.handle;
+                draw();
+                // Keys go to the host's active window: the chosen one becomes it.
+                if (!w.active) act({ op: 'activate', window: w.handle });
+            },
         })));
         const frames = plainWindows.filter(w => w.handle === ui.selected).map(w => renderWindow(w, desk));
         root.replaceChildren(...frames);

@@ -393,6 +393,23 @@ TEST(ConsoleCommandsTest, ShortFormsNameRowsCellsNodesAndPages) {
     EXPECT_THROW(ConsoleMessage("node ctree_Dept"), Error);
 }
 
+// Keys go to the active window: a client that shows another window brings it to the front.
+TEST_F(AutomationTest, AWindowIsBroughtToTheFrontByItsHandle) {
+    NameList& first = ui::Form::Make<NameList>(nullptr);
+    CodeDialog& second = ui::Form::Make<CodeDialog>(nullptr);
+    first.Show();
+    second.Show();
+    ASSERT_EQ(app.ActiveForm(), &second);
+    json answer = protocol.Handle({{"op", "activate"}, {"window", first.Handle()}});
+    EXPECT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+    EXPECT_EQ(app.ActiveForm(), &first);
+    EXPECT_FALSE(protocol.Handle({{"op", "activate"}})["ok"].get<bool>());
+    EXPECT_FALSE(protocol.Handle({{"op", "activate"}, {"window", 987654}})["ok"].get<bool>());
+    EXPECT_EQ(app.ActiveForm(), &first);
+    delete &second;
+    delete &first;
+}
+
 TEST_F(AutomationTest, AModalWindowEndsWithCancelWhenTheInputCloses) {
     IQMMsgInfo info;
     info.Style = kMbYesNo;
