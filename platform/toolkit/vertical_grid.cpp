@@ -148,7 +148,11 @@ Description VerticalGridRow::Describe() const {
                 c.enabled = grid_->CellEditable(*this, i);
                 c.focused = focused;
             }
-            c.Set("editor_kind", cells_[static_cast<size_t>(i)]->Properties().EditorKind());
+            const auto& cell = *cells_[static_cast<size_t>(i)];
+            c.Set("editor_kind", cell.Properties().EditorKind());
+            if (!cell.FieldName().empty()) c.Set("field", cell.FieldName());
+            // Each cell carries its own editor's items and buttons.
+            cell.Properties().DescribeTo(c);
             d.children.push_back(std::move(c));
         }
     }

@@ -475,8 +475,9 @@ function vgCell(cx, grid, row, d, cell, rowFocused) {
     const kind = attr(d, 'editor_kind') || 'text';
     const target = cell === undefined ? { control: grid, row: row.name } : { control: grid, row: row.name, cell };
     const focused = cell === undefined ? rowFocused : d.focused;
-    // The row carries its first editor's items and buttons; further cells describe none.
-    const source = cell === undefined || cell === 0 ? row : d;
+    // A single-editor row carries its editor's items and buttons; each cell of a row with
+    // several editors carries its own.
+    const source = cell === undefined ? row : d;
     const input = editorInput(kind, d.value ?? '', source.rows || [], {
         cx, target, fkey: cx.fkey(grid, row.name, cell ?? ''), disabled: !enabled(d), readOnly: false,
         focused, label: plain(d.caption || row.caption || row.name),

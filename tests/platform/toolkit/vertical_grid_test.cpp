@@ -246,6 +246,17 @@ TEST(VerticalGrids, RowsHaveRectanglesHeaderStylesAndDescriptions) {
     EXPECT_FALSE(d.Find("cat_Vip")->visible);
     ASSERT_EQ(d.Find("col_Age")->children.size(), 2u);
     EXPECT_EQ(d.Find("col_Age")->children[1].value, "Y");
+
+    // Each cell of a row with several editors carries its own field and editor items.
+    auto& units = f.col_Age->Cell(1).SetProperties<ImageComboBoxProperties>();
+    units.AddItem("岁", Variant("Y"));
+    units.AddItem("月", Variant("M"));
+    const Description again = g.Describe();
+    const Description& unit_cell = again.Find("col_Age")->children[1];
+    EXPECT_EQ(unit_cell.Attribute("field"), "AAU01");
+    EXPECT_EQ(unit_cell.Attribute("editor_kind"), units.EditorKind());
+    EXPECT_EQ(unit_cell.rows, (std::vector<std::vector<std::string>>{{"岁", "Y"}, {"月", "M"}}));
+    EXPECT_TRUE(again.Find("col_Age")->children[0].rows.empty());
 }
 
 }  // namespace
