@@ -137,6 +137,7 @@ Description Control::Describe() const {
     d.visible = visible_;
     d.enabled = enabled_;
     if (!hint_.empty()) d.Set("hint", hint_);
+    if (popup_menu_) d.Set("popup_menu", popup_menu_->Name());
     return d;
 }
 

@@ -90,17 +90,30 @@ export function renderWindow(win, desk) {
         bottom);
     const menuItems = popups.flatMap(p => (p.children || []).filter(shown));
     if (menuItems.length) {
+        // A control with a popup menu of its own shows that one; elsewhere every popup menu of
+        // the window is offered.
+        const owners = new Map();
+        const walk = d => {
+            if (attr(d, 'popup_menu') && d.name) owners.set(d.name, attr(d, 'popup_menu'));
+            (d.children || []).forEach(walk);
+        };
+        walk(win);
+        for (const e of frame.querySelectorAll('[data-ctl]'))
+            if (owners.has(e.dataset.ctl)) e.dataset.popup = owners.get(e.dataset.ctl);
         frame.querySelector('.window-body').addEventListener('contextmenu', ev => {
             ev.preventDefault();
-            desk.ui.contextMenu = { handle: win.handle, x: ev.clientX, y: ev.clientY };
+            const owner = ev.target.closest('[data-popup]');
+            desk.ui.contextMenu = { handle: win.handle, x: ev.clientX, y: ev.clientY, menu: owner ? owner.dataset.popup : null };
             desk.redraw();
         });
         const open = desk.ui.contextMenu;
         if (open && open.handle === win.handle) {
+            const own = open.menu ? popups.find(p => p.name === open.menu) : null;
+            const items = own ? (own.children || []).filter(shown) : menuItems;
             const menu = el('div', {
-                class: 'dropdown context', role: 'menu',
+                class: 'dropdown context', role: 'menu', dataset: { menu: own ? own.name : '' },
                 style: { left: open.x + 'px', top: open.y + 'px' },
-            }, renderMenuItems(menuItems, cx));
+            }, renderMenuItems(items, cx));
             frame.appendChild(menu);
         }
     }

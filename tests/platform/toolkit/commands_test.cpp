@@ -311,6 +311,9 @@ TEST(Commands, FormsDescribeTheirCommandsForAutomation) {
     EXPECT_FALSE(refresh->visible);
     ASSERT_NE(d.Find("edt_Find"), nullptr);
     EXPECT_EQ(d.Find("edt_Find")->Attribute("editor_kind"), "text");
+    // A control names its popup menu, so a client offers that menu on it.
+    EXPECT_EQ(d.Find("edt_Find")->Attribute("popup_menu"), "pop_Grid");
+    EXPECT_EQ(d.Find("Btn_Refresh")->Attribute("popup_menu"), "");
 }
 
 }  // namespace
