@@ -3,6 +3,7 @@
 #include "data/TCommonUtil.h"
 #include "data/TCoreDM.h"
 #include "frame/QMUserInfo.h"
+#include "platform/db/connection.h"
 #include "platform/memtable/current_record.h"
 #include "platform/text/currency.h"
 #include "platform/text/error.h"
@@ -67,18 +68,21 @@ void Tfrm_QMPatient_VBN1::CreateControls() {
     label("lbl_VBN04", "担保人", 10, 20, cte_VBN04);
     cce_VBN05 = &ui::AddEditor<ui::CurrencyEdit>(
         *gb_Entry, {.name = "cce_VBN05", .bounds = ui::Rect::FromSize(300, 20, 120, 21)});
-    static_cast<ui::CurrencyEditProperties&>(cce_VBN05->Properties()).SetDisplayFormat(kMoneyFormat);
+    static_cast<ui::CurrencyEditProperties&>(cce_VBN05->Properties())
+        .SetDisplayFormat(kMoneyFormat);
     label("lbl_VBN05", "担保额", 240, 20, cce_VBN05);
-    chk_Unlimited = &ui::AddEditor<ui::CheckBox>(
-        *gb_Entry,
-        {.name = "chk_Unlimited", .bounds = ui::Rect::FromSize(430, 20, 90, 21), .caption = "不限额度"});
+    chk_Unlimited =
+        &ui::AddEditor<ui::CheckBox>(*gb_Entry, {.name = "chk_Unlimited",
+                                                 .bounds = ui::Rect::FromSize(430, 20, 90, 21),
+                                                 .caption = "不限额度"});
     cde_VBN11 = &ui::AddEditor<ui::DateEdit>(
         *gb_Entry, {.name = "cde_VBN11", .bounds = ui::Rect::FromSize(70, 50, 150, 21)});
     static_cast<ui::DateEditProperties&>(cde_VBN11->Properties()).SetKind(ui::DateKind::DateTime);
     label("lbl_VBN11", "到期时间", 10, 50, cde_VBN11);
-    chk_VBN06 = &ui::AddEditor<ui::CheckBox>(
-        *gb_Entry,
-        {.name = "chk_VBN06", .bounds = ui::Rect::FromSize(300, 50, 90, 21), .caption = "临时担保"});
+    chk_VBN06 =
+        &ui::AddEditor<ui::CheckBox>(*gb_Entry, {.name = "chk_VBN06",
+                                                 .bounds = ui::Rect::FromSize(300, 50, 90, 21),
+                                                 .caption = "临时担保"});
     for (ui::CheckBox* box : {chk_Unlimited, chk_VBN06}) {
         auto& p = static_cast<ui::CheckBoxProperties&>(box->Properties());
         p.SetValues(Variant(1), Variant(0));
@@ -244,15 +248,52 @@ void Tfrm_QMPatient_VBN1::Save() {
         FocusControl(cce_VBN05);
         return;
     }
+    const bool adding = qry_Assure->State() == QueryState::Insert;
+    const Variant entry_id = adding ? Variant() : qry_Assure->FieldByName("VBN01");
+    Connection& db = CoreDM().ADOConnection1();
     try {
+        // The guarantee and the patient's summary of them are stored together or not at all.
+        db.BeginTrans();
         PostEntry();
-        NewEntry();
-        chk_Unlimited->SetEditValue(Variant(0));
-        Act_Add->SetEnabled(true);
         LoadList();
         UpdateSummary();
+        db.CommitTrans();
     } catch (const std::exception&) {
+        RollBack();
+        ReopenEntry(adding, entry_id);
         MsgBox(kSaveFailed, ApplicationTitle(), ui::mb::IconError);
+        return;
+    }
+    NewEntry();
+    chk_Unlimited->SetEditValue(Variant(0));
+    Act_Add->SetEnabled(true);
+    ListRowChanged();  // 修改 follows the list again now that adding is possible
+}
+
+void Tfrm_QMPatient_VBN1::RollBack() {
+    Connection& db = CoreDM().ADOConnection1();
+    try {
+        if (db.TranCount() > 0) db.RollbackTrans();
+        LoadList();  // the list as stored
+    } catch (const std::exception&) {
+        // The save's own failure is what the desk is told about.
+    }
+}
+
+void Tfrm_QMPatient_VBN1::ReopenEntry(bool adding, const Variant& entry_id) {
+    const QueryState state = qry_Assure->State();
+    if (adding ? state == QueryState::Insert : state == QueryState::Edit) return;  // never stored
+    try {
+        if (adding) {
+            OpenEntry(kGuaranteesScript, {Variant(PatientId), Variant(StayId)});
+            qry_Assure->Append();
+            qry_Assure->SetFieldValue("VBN06", Variant(0));
+        } else {
+            OpenEntry(kGuaranteeScript, {entry_id});
+            if (!qry_Assure->IsEmpty()) qry_Assure->Edit();
+        }
+    } catch (const std::exception&) {
+        // Saving again reports the database's state.
     }
 }
 
@@ -262,7 +303,8 @@ void Tfrm_QMPatient_VBN1::PostEntry() {
     Query& q = *qry_Assure;
     if (q.State() == QueryState::Browse) q.Edit();
     if (q.State() == QueryState::Insert)
-        q.SetFieldValue("VBN01", Variant(CommonUtil().NewID(CoreDM().queCommand(), "VBN1", "VBN01")));
+        q.SetFieldValue("VBN01",
+                        Variant(CommonUtil().NewID(CoreDM().queCommand(), "VBN1", "VBN01")));
     q.SetFieldValue("VAA01", Variant(PatientId));
     q.SetFieldValue("VAA07", Variant(StayId));
     q.SetFieldValue("VBN04", Variant(std::string(Trim(cte_VBN04->Text()))));
@@ -291,15 +333,18 @@ void Tfrm_QMPatient_VBN1::Modify() {
 
 void Tfrm_QMPatient_VBN1::Delete() {
     if (selected_id_ == 0) return;
-    if (MsgBox("确实要删除此条记录吗？", ApplicationTitle(), ui::mb::YesNo | ui::mb::IconQuestion) !=
-        ui::mr::Yes)
+    if (MsgBox("确实要删除此条记录吗？", ApplicationTitle(),
+               ui::mb::YesNo | ui::mb::IconQuestion) != ui::mr::Yes)
         return;
+    TCoreDM& dm = CoreDM();
     try {
-        TCoreDM& dm = CoreDM();
+        dm.ADOConnection1().BeginTrans();
         dm.RunSQL(nullptr, dm.FormatScript(kDeleteGuaranteeScript, {Variant(selected_id_)}), true);
         kbm_Assure.Delete();
         UpdateSummary();
+        dm.ADOConnection1().CommitTrans();
     } catch (const std::exception&) {
+        RollBack();
         MsgBox(kSaveFailed, ApplicationTitle(), ui::mb::IconError);
     }
 }
@@ -321,10 +366,11 @@ void Tfrm_QMPatient_VBN1::UpdateSummary() {
         temporary = CurrentInteger(kbm_Assure, "VBN06");
     }
     TCoreDM& dm = CoreDM();
-    dm.RunSQL(nullptr,
-              dm.FormatScript(kSummaryScript, {Variant(QuotedStr(guarantor)), Variant(sum.ToDouble()),
-                                               Variant(temporary), Variant(PatientId)}),
-              true);
+    dm.RunSQL(
+        nullptr,
+        dm.FormatScript(kSummaryScript, {Variant(QuotedStr(guarantor)), Variant(sum.ToDouble()),
+                                         Variant(temporary), Variant(PatientId)}),
+        true);
 }
 
 }  // namespace qm

@@ -74,6 +74,10 @@ private:
     void OpenEntry(int32_t script_no, const std::vector<Variant>& args);
     void NewEntry();
     void ShowEntry();
+    // After a save that went back with its transaction: the entry row opened again as it stood
+    // before the save (new, or the row `entry_id` being changed), the typed values kept.
+    void ReopenEntry(bool adding, const Variant& entry_id);
+    void RollBack();
     void PostEntry();
     void LoadList();
     void ListRowChanged();

@@ -28,7 +28,8 @@ void WithGuarantees(PatientHost& host, const std::function<void(Guarantees&)>& a
     EXPECT_TRUE(shown);
 }
 
-void Add(PatientHost& host, Guarantees& w, const std::string& guarantor, const std::string& amount) {
+void Add(PatientHost& host, Guarantees& w, const std::string& guarantor,
+         const std::string& amount) {
     host.ui.TypeAndLeave(*w.cte_VBN04, guarantor);
     if (!amount.empty()) host.ui.TypeAndLeave(*w.cce_VBN05, amount);
     w.Act_Save->Execute();
@@ -36,8 +37,9 @@ void Add(PatientHost& host, Guarantees& w, const std::string& guarantor, const s
 
 // The patient's summary: guarantor, amount and temporary flag.
 std::string Summary(PatientHost& host) {
-    return host.Value("SELECT IfNull(VAA53, '') || '/' || IfNull(VAA54, '') || '/' || "
-                      "IfNull(VAA55, '') FROM VAA1 WHERE VAA01 = 900001");
+    return host.Value(
+        "SELECT IfNull(VAA53, '') || '/' || IfNull(VAA54, '') || '/' || "
+        "IfNull(VAA55, '') FROM VAA1 WHERE VAA01 = 900001");
 }
 
 TEST(Guarantees, EachChangeSummarisesTheStaysGuaranteesForThePatient) {
@@ -118,8 +120,9 @@ TEST(Guarantees, AMissingGuarantorOrAmountOrANegativeAmountStoresNothing) {
 TEST(Guarantees, ADatabaseFailureIsReportedAndKeepsTheEntryAsTyped) {
     PatientHost host;
     WithGuarantees(host, [&](Guarantees& w) {
-        host.Exec("CREATE TRIGGER VBN1_Refuse BEFORE INSERT ON VBN1 BEGIN SELECT RAISE(ABORT, "
-                  "'refused'); END");
+        host.Exec(
+            "CREATE TRIGGER VBN1_Refuse BEFORE INSERT ON VBN1 BEGIN SELECT RAISE(ABORT, "
+            "'refused'); END");
         host.ui.ExpectMessage("发生异常，数据保存失败！");
         Add(host, w, "王大明", "2000");
         EXPECT_EQ(w.cte_VBN04->Text(), "王大明");
@@ -129,6 +132,47 @@ TEST(Guarantees, ADatabaseFailureIsReportedAndKeepsTheEntryAsTyped) {
         host.Exec("DROP TRIGGER VBN1_Refuse");
         w.Act_Save->Execute();
         EXPECT_EQ(w.kbm_Assure.RecordCount(), 1);
+    });
+    EXPECT_EQ(Summary(host), "王大明/2000/0");
+}
+
+// A guarantee and the patient's summary of them are stored together: when the summary cannot
+// be written, the guarantee (added, changed or deleted) goes back too, the entry stays as typed
+// and saving again once the database takes it stores it once.
+TEST(Guarantees, AGuaranteeIsNotKeptWhenThePatientsSummaryCannotBeWritten) {
+    PatientHost host;
+    auto refuse_summary = [&] {
+        host.Exec(
+            "CREATE TRIGGER VAA1_Refuse BEFORE UPDATE OF VAA53 ON VAA1 BEGIN SELECT "
+            "RAISE(ABORT, 'refused'); END");
+    };
+    WithGuarantees(host, [&](Guarantees& w) {
+        refuse_summary();
+        host.ui.ExpectMessage("发生异常，数据保存失败！");
+        Add(host, w, "王大明", "2000");
+        EXPECT_EQ(host.Value("SELECT count(*) FROM VBN1"), "0");
+        EXPECT_EQ(w.kbm_Assure.RecordCount(), 0);
+        EXPECT_EQ(w.cte_VBN04->Text(), "王大明");
+        host.Exec("DROP TRIGGER VAA1_Refuse");
+        w.Act_Save->Execute();
+        EXPECT_EQ(host.Rows("SELECT VBN04, VBN05 FROM VBN1"),
+                  (std::vector<std::vector<std::string>>{{"王大明", "2000"}}));
+
+        // A change and a deletion go back the same way.
+        host.ui.FocusRow(*w.tv_Assure, 0);
+        w.Act_Modify->Execute();
+        host.ui.TypeAndLeave(*w.cce_VBN05, "3000");
+        refuse_summary();
+        host.ui.ExpectMessage("发生异常，数据保存失败！");
+        w.Act_Save->Execute();
+        EXPECT_EQ(host.Value("SELECT VBN05 FROM VBN1"), "2000");
+        host.ui.ExpectMessage("确实要删除此条记录吗？", ui::mr::Yes);
+        host.ui.ExpectMessage("发生异常，数据保存失败！");
+        host.ui.FocusRow(*w.tv_Assure, 0);
+        w.Act_Delete->Execute();
+        EXPECT_EQ(host.Value("SELECT count(*) FROM VBN1"), "1");
+        EXPECT_EQ(w.kbm_Assure.RecordCount(), 1);
+        host.Exec("DROP TRIGGER VAA1_Refuse");
     });
     EXPECT_EQ(Summary(host), "王大明/2000/0");
 }
