@@ -9,5 +9,6 @@ Left Join ABW1 x On x.ABW01 = a.ABW01
 Left Join BCK1 w On w.BCK01 = b.BCK01C
 Left Join BCK1 d On d.BCK01 = b.BCK01D
 Left Join VAC1 c On c.VAC01 = a.VAA07
-Where 1 = 1%s
+Where 1 = 1
+  And Not Exists (Select 1 From QMPatient_Merges m Where m.VAA01A = a.VAA01)%s
 Order By a.VAA75 Desc, a.VAA01 Desc
