@@ -13,6 +13,8 @@
 #include "data/msg_box.h"
 #include "frame/TGridTranslation.h"
 #include "package/placeholder_forms.h"
+#include "patient/Tfrm_QMPatient_PatInfo.h"
+#include "patient/Tfrm_QMPatient_PatMerge.h"
 #include "patient/Tfrm_QMPatient_PatQuery.h"
 #include "patient/patient_windows.h"
 #include "patient/window_links.h"
@@ -56,6 +58,8 @@ void StartModule(TQmApplication& app) {
     };
     AdmissionLinks().OpenAlarmValue = OpenAlarmValue;
     PatientLinks().OpenGuarantees = OpenGuarantees;
+    PatientLinks().OpenMerge = OpenPatientMerge;
+    PatientLinks().OpenInformation = OpenPatientInformation;
 }
 
 void StopModule() {
