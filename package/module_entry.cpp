@@ -13,6 +13,7 @@
 #include "data/msg_box.h"
 #include "frame/TGridTranslation.h"
 #include "package/placeholder_forms.h"
+#include "patient/Tfrm_InHosAllFields.h"
 #include "patient/Tfrm_QMPatient_PatInfo.h"
 #include "patient/Tfrm_QMPatient_PatMerge.h"
 #include "patient/Tfrm_QMPatient_PatQuery.h"
@@ -60,6 +61,9 @@ void StartModule(TQmApplication& app) {
     PatientLinks().OpenGuarantees = OpenGuarantees;
     PatientLinks().OpenMerge = OpenPatientMerge;
     PatientLinks().OpenInformation = OpenPatientInformation;
+    AdmissionLinks().OpenFieldSettings = [](const FieldSettings& settings, bool observation) {
+        return OpenAllFieldsSettings(settings.rows, settings.ime, observation ? 1 : 0);
+    };
 }
 
 void StopModule() {
