@@ -154,18 +154,7 @@ void Tfrm_QMPatient_PatInfo::CreateMergeGrid() {
     cg_BlGridTv1->OptionsView().indicator = true;
     cg_BlGridTv1->OptionsView().indicator_row_numbers = true;
     cg_BlGrid->AddLevel({.name = "cg_BlGridLevel1", .caption = "被合并病人资料", .view = cg_BlGridTv1});
-    pm_Merage = &Create<ui::PopupMenu>("pm_Merage");
-    ui::GridTableView* view = cg_BlGridTv1;
-    pm_Merage->Items().Add({.name = "mi_GridSet",
-                            .caption = "表格设置",
-                            .on_click = [view](ui::MenuItem&) { ConfigureGridLayout(*view, true); }});
-    pm_Merage->Items().Add({.name = "mi_GridDelete",
-                            .caption = "删除表格设置",
-                            .on_click = [view](ui::MenuItem&) { DeleteGridLayout(*view); }});
-    pm_Merage->Items().Add({.name = "mi_GridAutoWidth",
-                            .caption = "自动宽度",
-                            .on_click = [view](ui::MenuItem&) { AutoFitColumns(*view); }});
-    cg_BlGrid->SetPopupMenu(pm_Merage);
+    pm_Merage = &AddGridLayoutMenu(*this, "pm_Merage", *cg_BlGridTv1);
 }
 
 void Tfrm_QMPatient_PatInfo::SetCommandParam(const std::string& text) {

@@ -100,23 +100,8 @@ void Tfrm_QMPatient_PatMerge::CreateGrids() {
     };
 
     // Each grid's pop-up menu keeps the user's layout of that grid.
-    auto layout_menu = [this](const char* name, ui::GridTableView* view) {
-        ui::PopupMenu& menu = Create<ui::PopupMenu>(name);
-        const std::string prefix = std::string(name) + "_";
-        menu.Items().Add({.name = prefix + "Set",
-                          .caption = "表格设置",
-                          .on_click = [view](ui::MenuItem&) { ConfigureGridLayout(*view, true); }});
-        menu.Items().Add({.name = prefix + "Delete",
-                          .caption = "删除表格设置",
-                          .on_click = [view](ui::MenuItem&) { DeleteGridLayout(*view); }});
-        menu.Items().Add({.name = prefix + "AutoWidth",
-                          .caption = "自动宽度",
-                          .on_click = [view](ui::MenuItem&) { AutoFitColumns(*view); }});
-        view->GetGrid()->SetPopupMenu(&menu);
-        return &menu;
-    };
-    pm_Kept = layout_menu("pm_Kept", cxGridTv1);
-    pm_Candidates = layout_menu("pm_Candidates", cg_BlGridTv1);
+    pm_Kept = &AddGridLayoutMenu(*this, "pm_Kept", *cxGridTv1);
+    pm_Candidates = &AddGridLayoutMenu(*this, "pm_Candidates", *cg_BlGridTv1);
 }
 
 void Tfrm_QMPatient_PatMerge::CreateCommands() {

@@ -18,9 +18,8 @@ constexpr int kInformation = 64;
 constexpr int kFittedRecords = 21;
 constexpr const char* kPlainFooterFormat = "0.######";
 
-bool IsDataView(const ui::GridTableView& view) {
-    return view.GetDataSource() && view.GetDataSource()->DataSet();
-}
+// A view bound to a data source names its columns by field, whether or not a table is there.
+bool IsDataView(const ui::GridTableView& view) { return view.GetDataSource() != nullptr; }
 
 ui::Form* FormOf(const ui::Component& c) {
     for (ui::Component* o = c.Owner(); o; o = o->Owner())
@@ -343,6 +342,23 @@ void DeleteGridLayout(ui::GridTableView& view, const std::string& grid_name) {
         throw Error("删除表格设置失败.");
     }
     QmApplication().HostMessageBox("删除表格设置成功.", kInformation);
+}
+
+ui::PopupMenu& AddGridLayoutMenu(ui::Component& owner, const std::string& name,
+                                 ui::GridTableView& view) {
+    ui::PopupMenu& menu = owner.Create<ui::PopupMenu>(name);
+    ui::GridTableView* v = &view;
+    menu.Items().Add({.name = name + "_Set",
+                      .caption = "表格设置",
+                      .on_click = [v](ui::MenuItem&) { ConfigureGridLayout(*v, true); }});
+    menu.Items().Add({.name = name + "_Delete",
+                      .caption = "删除表格设置",
+                      .on_click = [v](ui::MenuItem&) { DeleteGridLayout(*v); }});
+    menu.Items().Add({.name = name + "_AutoWidth",
+                      .caption = "自动宽度",
+                      .on_click = [v](ui::MenuItem&) { AutoFitColumns(*v); }});
+    if (ui::Grid* grid = view.GetGrid()) grid->SetPopupMenu(&menu);
+    return menu;
 }
 
 void AutoFitColumns(ui::GridTableView& view) {

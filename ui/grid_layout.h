@@ -16,6 +16,7 @@
 
 #include "api/xml.h"
 #include "platform/toolkit/grid_view.h"
+#include "platform/toolkit/menu.h"
 
 namespace qm {
 
@@ -34,6 +35,11 @@ void DeleteGridLayout(ui::GridTableView& view, const std::string& grid_name = {}
 // 自动宽度: every sizable column as wide as its caption and the texts of its first 21 records,
 // plus 30 when it sorts (room for the sort mark), 10 otherwise.
 void AutoFitColumns(ui::GridTableView& view);
+
+// The grid's pop-up menu of the three operations (表格设置, 删除表格设置, 自动宽度), named
+// `name` + "_Set", "_Delete" and "_AutoWidth", made by `owner` and set on the view's grid.
+ui::PopupMenu& AddGridLayoutMenu(ui::Component& owner, const std::string& name,
+                                 ui::GridTableView& view);
 
 // The view's layout document as XML text; `fixed` goes into Fixed for a data view (an unbound
 // view is always fixed).

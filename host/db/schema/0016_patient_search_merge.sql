@@ -169,3 +169,14 @@ INSERT INTO QMPatient_InHosFields (RowNo, FieldName, Des) VALUES
     (106, 'col_IAR31', '民政号'),
     (107, 'col_IAR28', '转诊单号'),
     (108, 'col_IAR30', '生育证号');
+
+-- The patient list's query follows its list scripts: a merged record leaves it, and a patient's
+-- last stay is the one numbered last (a merge brings older stays with higher keys).
+UPDATE Core_ReportQueries
+SET SQL = replace(replace(SQL,
+    'Left Join VAE1 b On b.VAE01 = (Select Max(s.VAE01) From VAE1 s Where s.VAA01 = a.VAA01 And s.VAE44 In (1, 2, 3, 4, 6))',
+    'Left Join VAE1 b On b.VAE01 = (Select s.VAE01 From VAE1 s Where s.VAA01 = a.VAA01 And s.VAE44 In (1, 2, 3, 4, 6) Order By s.VAE19 Desc, s.VAE01 Desc Limit 1)'),
+    'Where (p.Atype = 0',
+    'Where Not Exists (Select 1 From QMPatient_Merges m Where m.VAA01A = a.VAA01)
+  And (p.Atype = 0')
+WHERE Code = 'QM.S.QueryPatient';

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/db/database.h"
+#include "platform/db/query.h"
 #include "platform/text/format.h"
 #include "platform/text/sql_text.h"
 
@@ -124,6 +125,20 @@ TEST_F(MergeProceduresTest, MovesEveryRowOfTheMergedPatientAndRecordsTheMerge) {
 TEST_F(MergeProceduresTest, TheMergedRecordLeavesTheListsAndStaysReadableThroughTheHistory) {
     Merge(1, MergeDocument({{2, 1}}));
     EXPECT_EQ(Column(Script(1280, {Variant("")})), (std::vector<std::string>{"3", "1"}));
+    // The list's query of all patients as well, with the kept patient on his latest stay.
+    Query report(&db);
+    report.SetSQL(
+        db.Select("SELECT SQL FROM Core_ReportQueries WHERE Code = 'QM.S.QueryPatient'").rows[0][0]
+            .AsText());
+    report.ParamByName("BCK01").SetValue(Variant("-1"));
+    report.ParamByName("Atype").SetValue(Variant("0"));
+    report.ParamByName("BDate").SetValue(Variant());
+    report.ParamByName("EDate").SetValue(Variant());
+    report.Open();
+    std::vector<std::string> listed;
+    for (const auto& row : report.Result().rows)
+        listed.push_back(row[0].AsText() + "/" + (row[1].IsNull() ? "" : row[1].AsText()));
+    EXPECT_EQ(listed, (std::vector<std::string>{"3/", "1/22"}));
     // 相关ID: the merged record names the patient it went into.
     EXPECT_EQ(Table(Script(11951, {Variant("姓名"), Variant(QuotedStr("张三")), Variant(1)})),
               (Rows{{"2", "1", "0", "张三", "男", "1980-01-01", "NULL", "0002", "ZY02", "NULL",
