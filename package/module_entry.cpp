@@ -13,6 +13,9 @@
 #include "data/msg_box.h"
 #include "frame/TGridTranslation.h"
 #include "package/placeholder_forms.h"
+#include "patient/Tfrm_InHosAllFields.h"
+#include "patient/Tfrm_QMPatient_PatInfo.h"
+#include "patient/Tfrm_QMPatient_PatMerge.h"
 #include "patient/Tfrm_QMPatient_PatQuery.h"
 #include "patient/patient_windows.h"
 #include "patient/window_links.h"
@@ -56,6 +59,11 @@ void StartModule(TQmApplication& app) {
     };
     AdmissionLinks().OpenAlarmValue = OpenAlarmValue;
     PatientLinks().OpenGuarantees = OpenGuarantees;
+    PatientLinks().OpenMerge = OpenPatientMerge;
+    PatientLinks().OpenInformation = OpenPatientInformation;
+    AdmissionLinks().OpenFieldSettings = [](const FieldSettings& settings, bool observation) {
+        return OpenAllFieldsSettings(settings.rows, settings.ime, observation ? 1 : 0);
+    };
 }
 
 void StopModule() {

@@ -4,6 +4,7 @@
 #include "api/guard.h"
 #include "api/table_adapters.h"
 #include "host/windows/find_window.h"
+#include "host/windows/grid_config_window.h"
 #include "platform/db/table_loader.h"
 #include "platform/memtable/data_source.h"
 #include "platform/text/error.h"
@@ -252,6 +253,9 @@ void RegisterLookupWindows(const std::shared_ptr<HostContext>& context) {
     };
     context->Objects["IQMFindDialog"] = [require](int32_t, const std::string&) {
         return ComPtr<IInterface>(MakeFindWindow(require()));
+    };
+    context->Objects["IQMGridConfig"] = [require](int32_t, const std::string&) {
+        return ComPtr<IInterface>(MakeGridConfigWindow(require()));
     };
 }
 

@@ -13,6 +13,8 @@
 #include "deposit/Tfrm_QMPatient_VBN1.h"
 #include "host/services/privilege_service.h"
 #include "patient/TFrmQMPatient_VAA1.h"
+#include "patient/Tfrm_QMPatient_PatInfo.h"
+#include "patient/Tfrm_QMPatient_PatMerge.h"
 #include "patient/TfrmQMPatient_VAA1_New.h"
 #include "patient/window_links.h"
 #include "platform/toolkit/button.h"
@@ -334,13 +336,26 @@ TEST(PatientList, AdmissionRunsFromNoButtonMenuItemOrPopupCopyOffTheDischargedTa
     }
 }
 
-TEST(PatientList, CommandsOfMissingWindowsOpenNothing) {
+TEST(PatientList, MergeAndCardOpenForTheFocusedPatient) {
     PatientHost host;
     TFrmQMPatient_VAA1& w = OpenList(host);
-    const size_t forms = ui::App().Forms().size();
-    for (ui::Action* a : {w.Action_Merage, w.Action_Card}) host.ui.Click(*a);
-    EXPECT_EQ(ui::App().Forms().size(), forms);
-    EXPECT_TRUE(host.ui.Messages().empty());
+    int32_t merged = 0, shown = 0, stay = 0;
+    host.ui.OnModalOnce("Tfrm_QMPatient_PatMerge", [&](ui::Form& form) {
+        merged = static_cast<Tfrm_QMPatient_PatMerge&>(form).KeptPatient();
+        form.Close();
+    });
+    host.ui.OnModalOnce("Tfrm_QMPatient_PatInfo", [&](ui::Form& form) {
+        auto& info = static_cast<Tfrm_QMPatient_PatInfo&>(form);
+        shown = info.PatientId;
+        stay = info.StayNumber;
+        form.Close();
+    });
+    host.ui.Click(*w.Action_Merage);
+    host.ui.Click(*w.Action_Card);
+    EXPECT_NE(w.CurrentPatient(), 0);
+    EXPECT_EQ(merged, w.CurrentPatient());
+    EXPECT_EQ(shown, w.CurrentPatient());
+    EXPECT_EQ(stay, 1);
 }
 
 TEST(PatientList, GuaranteesOpenForTheFocusedPatientsStay) {

@@ -107,6 +107,16 @@ const std::vector<std::string> kCardRows = {
     "UPDATE VAA1 SET VAA65 = '6200000001' WHERE VAA01 = 900001",
 };
 
+// 李四's deposit and card, which a merge into 张三 moves.
+const std::vector<std::string> kMergeRows = {
+    "INSERT INTO VBL1 (VBL01, VBL02, VBL13, VBL14, VBL15, VBL18, VBL19, VAA01, VAA07, BCE01) "
+    "VALUES (6, '2024030306', 500, '现金', '01', '2024-03-03 10:00:00', '2024-03-03 10:00:00', "
+    "900002, 800002, 51)",
+    "INSERT INTO VBR1 (VBR01, VAA01, VBR02, VBR04, VBR05) VALUES (8, 900002, '6200000002', 1, "
+    "'2024-03-03 09:00:00')",
+    "UPDATE VAA1 SET VAA65 = '6200000002' WHERE VAA01 = 900002",
+};
+
 NamedValues CardEntryValues(const std::string& number, int patient, const std::string& amount) {
     return {{"CardNo", Variant(number)}, {"CardZh", Variant(number)}, {"Password", Variant("1234")},
             {"FAB03", Variant(number)},  {"VAA01", Variant(patient)}, {"VAA07", Variant(0)},
@@ -295,6 +305,13 @@ std::vector<ProcedureCall> Calls() {
          WithPatients(kCardRows),
          "Exec QMPatient_Card_Back :VAA01,:CardNo ",
          {{"VAA01", Variant(900001)}, {"CardNo", Variant("7")}}},
+        {"QMPatient_VAA1_Merage",
+         "李四 merged into 张三: her stay, deposit, card and bill move, the merge recorded",
+         WithPatients(kMergeRows),
+         "Exec QMPatient_VAA1_Merage :VAA01 , :XML ",
+         {{"VAA01", Variant(900001)},
+          {"XML", Variant("<Root><VAA1><Ie VAA01=\"900002\" selected=\"1\"/><Ie VAA01=\"900003\" "
+                          "selected=\"0\"/></VAA1><OperInfo EmpId=\"51\" EmpName=\"陈静\"/></Root>")}}},
         {"Insure_IAR1_After",
          "a registration the centre refused, turned to self-pay",
          WithPatients(kAdmissionRows),

@@ -1,0 +1,1 @@
+Select * From QMPatient_MergePatients Where 病人ID = %d
