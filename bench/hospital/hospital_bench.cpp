@@ -15,7 +15,8 @@
 //   hospital_admission_save        a new patient and stay through the registration window's batch
 //                                  and QMPatient_VAE1_Update, against the statements it runs for
 //                                  them (the keys and numbers drawn, the number-in-use check, the
-//                                  three inserts) prepared and stepped raw in one transaction
+//                                  outpatient number's length, the three inserts) prepared once and
+//                                  stepped raw in one transaction
 //
 // Every statement reaches its rows through an index; the benchmark checks the plans before it
 // measures (EXPLAIN QUERY PLAN: no SCAN of a table), and stops when one does not:
@@ -146,9 +147,13 @@ const Hospital& Data() {
             sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
             std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(raw, sqlite3_close);
             const std::string patient = "FROM VAA1 WHERE VAA01 = 500001";
+            // Three initials, as people type them to find a patient of a three-character name.
             h.by_abbreviation.sql = SearchRowStatement(
                 search, " And a.ABBRP Like " +
-                            qm::QuotedStr(RawText(raw, "SELECT ABBRP " + patient) + "%"));
+                            qm::QuotedStr(RawText(raw,
+                                                  "SELECT ABBRP FROM VAA1 WHERE VAA01 >= 500001 "
+                                                  "AND length(ABBRP) = 3 ORDER BY VAA01 LIMIT 1") +
+                                          "%"));
             h.by_identity.sql = SearchRowStatement(
                 search, " And a.VAA15 = " + qm::QuotedStr(RawText(raw, "SELECT VAA15 " + patient)));
             h.by_inpatient_number.sql = SearchRowStatement(
@@ -182,7 +187,7 @@ void Load(benchmark::State& state, const Statement& s) {
 }
 
 void Raw(benchmark::State& state, const Statement& s) {
-    qm::bench::RunRawSqlite(state, kFile, s.sql, s.rows);
+    qm::bench::RunRawSqliteKept(state, kFile, s.sql, s.rows);
 }
 
 void BM_PatientListWeek(benchmark::State& state) { Load(state, Data().patient_list); }
@@ -231,7 +236,8 @@ void BM_AdmissionSave(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(qm::bench::StoreAdmission(q, xml));
 }
 
-// The raw side of the save: each statement prepared, its values bound and stepped.
+// The raw side of the save: each statement prepared once, as a program that keeps its
+// statements (and as our connections do), its values bound and stepped on every save.
 class RawStatement {
 public:
     RawStatement(sqlite3* db, const std::string& sql) : db_(db) {
@@ -265,12 +271,18 @@ public:
         }
         return *this;
     }
-    // Steps to the end; answers the first column of the first row (0 without rows).
+    RawStatement& Bind(const qm::NamedValues& values) {
+        for (const auto& [name, value] : values) Bind(value);
+        return *this;
+    }
+    // Steps to the end and resets; answers the first column of the first row (0 without rows).
     int64_t Run() {
         int64_t first = 0;
         int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW) first = sqlite3_column_int64(stmt_, 0);
         while (rc == SQLITE_ROW) rc = sqlite3_step(stmt_);
+        sqlite3_reset(stmt_);
+        column_ = 0;
         if (rc != SQLITE_DONE) throw qm::Error(sqlite3_errmsg(db_));
         return first;
     }
@@ -281,41 +293,14 @@ private:
     int column_ = 0;
 };
 
-void Exec(sqlite3* db, const char* sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw qm::Error(sqlite3_errmsg(db));
-}
-
-int64_t NewKey(sqlite3* db, const char* table, const char* column) {
-    return RawStatement(db,
-                        "UPDATE Core_NewIDs SET Value = Value + 1 WHERE ObjectName = ? AND "
-                        "ColName = ? RETURNING Value")
-        .Bind(qm::Variant(table))
-        .Bind(qm::Variant(column))
-        .Run();
-}
-
-int64_t NextSequence(sqlite3* db, const char* table, const char* column) {
-    return RawStatement(db,
-                        "UPDATE Core_Sequences SET Value = Value + 1 WHERE ID = (SELECT ID FROM "
-                        "Core_SequenceObjects WHERE ObjectName = ? AND ColName = ?) RETURNING "
-                        "Value, (SELECT MaxValue FROM Core_SequenceObjects o WHERE o.ID = "
-                        "Core_Sequences.ID)")
-        .Bind(qm::Variant(table))
-        .Bind(qm::Variant(column))
-        .Run();
-}
-
-void Insert(sqlite3* db, const char* table, const qm::NamedValues& values) {
+// The insert of a row with the columns of `values`, one mark for each.
+std::string InsertText(const char* table, const qm::NamedValues& values) {
     std::string names, marks;
     for (const auto& [name, value] : values) {
         names += (names.empty() ? "" : ", ") + name;
         marks += marks.empty() ? "?" : ", ?";
     }
-    RawStatement insert(
-        db, std::string("INSERT INTO ") + table + " (" + names + ") VALUES (" + marks + ")");
-    for (const auto& [name, value] : values) insert.Bind(value);
-    insert.Run();
+    return std::string("INSERT INTO ") + table + " (" + names + ") VALUES (" + marks + ")";
 }
 
 void BM_AdmissionSaveRaw(benchmark::State& state) {
@@ -327,20 +312,35 @@ void BM_AdmissionSaveRaw(benchmark::State& state) {
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(raw, sqlite3_close);
     sqlite3_busy_timeout(raw, 30000);
     const qm::Variant now("2024-03-08 18:00:00");
+    RawStatement begin(raw, "BEGIN IMMEDIATE"), commit(raw, "COMMIT");
+    RawStatement new_key(raw,
+                         "UPDATE Core_NewIDs SET Value = Value + 1 WHERE ObjectName = ? AND "
+                         "ColName = ? RETURNING Value");
+    RawStatement sequence(raw,
+                          "UPDATE Core_Sequences SET Value = Value + 1 WHERE ID = (SELECT ID FROM "
+                          "Core_SequenceObjects WHERE ObjectName = ? AND ColName = ?) RETURNING "
+                          "Value, (SELECT MaxValue FROM Core_SequenceObjects o WHERE o.ID = "
+                          "Core_Sequences.ID)");
+    RawStatement taken(raw, "SELECT VAA01 FROM VAA1 WHERE VAA04 = ? AND VAA01 <> ? LIMIT 1");
+    RawStatement number_length(raw,
+                               "SELECT Value FROM Core_HostParameters WHERE ProductID = 100 AND "
+                               "ProgramID = 103005 AND ParamNo = 40 AND Scope = 0 AND OwnerID = 0");
+    RawStatement patient_row(raw, InsertText("VAA1", qm::bench::PatientRow(0, now)));
+    RawStatement account_row(raw, InsertText("VBO1", qm::bench::AccountRow(0, 0, now)));
+    RawStatement stay_row(raw, InsertText("VAE1", qm::bench::StayRow(0, 0, now)));
+    using V = qm::Variant;
     for (auto _ : state) {
-        Exec(raw, "BEGIN IMMEDIATE");
-        const int64_t number = NextSequence(raw, "VAA1", "VAA04");
-        RawStatement(raw, "SELECT VAA01 FROM VAA1 WHERE VAA04 = ? AND VAA01 <> ? LIMIT 1")
-            .Bind(qm::Variant("ZY" + std::to_string(number)))
-            .Bind(qm::Variant(0))
-            .Run();
-        const int64_t patient = NewKey(raw, "VAA1", "VAA01");
-        NextSequence(raw, "VAA1", "VAA03");
-        Insert(raw, "VAA1", qm::bench::PatientRow(patient, now));
-        const int64_t stay = NewKey(raw, "VAE1", "VAE01");
-        Insert(raw, "VBO1", qm::bench::AccountRow(stay, patient, now));
-        Insert(raw, "VAE1", qm::bench::StayRow(stay, patient, now));
-        Exec(raw, "COMMIT");
+        begin.Run();
+        const int64_t number = sequence.Bind(V("VAA1")).Bind(V("VAA04")).Run();
+        taken.Bind(V("ZY" + std::to_string(number))).Bind(V(0)).Run();
+        const int64_t patient = new_key.Bind(V("VAA1")).Bind(V("VAA01")).Run();
+        sequence.Bind(V("VAA1")).Bind(V("VAA03")).Run();
+        number_length.Run();
+        patient_row.Bind(qm::bench::PatientRow(patient, now)).Run();
+        const int64_t stay = new_key.Bind(V("VAE1")).Bind(V("VAE01")).Run();
+        account_row.Bind(qm::bench::AccountRow(stay, patient, now)).Run();
+        stay_row.Bind(qm::bench::StayRow(stay, patient, now)).Run();
+        commit.Run();
     }
 }
 
