@@ -142,11 +142,13 @@ const Hospital& Data() {
                               " where a.BCK01C = " + std::to_string(kWard) +
                               " and a.VAE44 >= 0 and a.VAE44 <= 6 and a.VAE44 <> 5";
             const std::string search = qm::host::ScriptText(*db, kSearchRowScript).value();
-            // One patient of the middle of the ten years, found again by each of its numbers.
+            // A patient of the middle of the ten years with both numbers, found again by each.
             sqlite3* raw = nullptr;
             sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
             std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(raw, sqlite3_close);
-            const std::string patient = "FROM VAA1 WHERE VAA01 = 500001";
+            const std::string patient =
+                "FROM VAA1 WHERE VAA01 = (SELECT min(VAA01) FROM VAA1 WHERE VAA01 >= 500001 AND "
+                "VAA15 IS NOT NULL AND VAA04 IS NOT NULL)";
             // Three initials, as people type them to find a patient of a three-character name.
             h.by_abbreviation.sql = SearchRowStatement(
                 search, " And a.ABBRP Like " +

@@ -13,6 +13,7 @@
 
 #include "host/db/database.h"
 #include "host/db/sequence_numbers.h"
+#include "host/db/tools/seeded_random.h"
 #include "host/lang/abbreviation.h"
 #include "platform/text/error.h"
 
@@ -29,29 +30,7 @@ constexpr int kMinutesPerDay = 1440;
 constexpr int kDays = 3652;
 constexpr int kNow = (kDays - 1) * kMinutesPerDay + 18 * 60;
 
-// ---- Deterministic choices (no library distributions: their results differ between libraries).
-
-class Random {
-public:
-    explicit Random(uint64_t seed) : state_(seed) {}
-    uint64_t Next() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
-    int Between(int low, int high) { return low + Below(high - low + 1); }
-    bool Chance(int per_thousand) { return Below(1000) < per_thousand; }
-    double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
-    template <class T, size_t N>
-    const T& Pick(const T (&items)[N]) {
-        return items[Below(static_cast<int>(N))];
-    }
-
-private:
-    uint64_t state_;
-};
+using Random = SeededRandom;
 
 // Registrations and admissions grow by half again over the ten years: the density at the start
 // is half the mean, at the end one and a half. Answers the minute of the `i`-th of `n` events.
@@ -350,7 +329,7 @@ Plan MakePlan(const HospitalScale& scale, const std::vector<Ward>& wards, Random
             plan.registered.begin());
         if (known == 0)
             s.admitted = plan.registered[0], s.patient = 0;
-        else if (rng.Chance(520)) {
+        else if (rng.PerThousand(520)) {
             const int recent =
                 static_cast<int>(std::lower_bound(plan.registered.begin(), plan.registered.end(),
                                                   s.admitted - 3 * kMinutesPerDay) -
@@ -370,7 +349,7 @@ Plan MakePlan(const HospitalScale& scale, const std::vector<Ward>& wards, Random
             s.ward = static_cast<int16_t>(general_index[PickWard(general, total_weight, rng)]);
         }
         s.current_ward = s.ward;
-        if (s.type != 1 && rng.Chance(80))
+        if (s.type != 1 && rng.PerThousand(80))
             s.current_ward =
                 static_cast<int16_t>(general_index[PickWard(general, total_weight, rng)]);
 
@@ -379,9 +358,9 @@ Plan MakePlan(const HospitalScale& scale, const std::vector<Ward>& wards, Random
             s.type == 1 ? 0.5 + rng.Unit() * 2 : 1.0 - 7.5 * std::log(1.0 - rng.Unit() * 0.999);
         s.discharged = s.admitted + static_cast<int>(days * kMinutesPerDay);
 
-        if (rng.Chance(10)) {
+        if (rng.PerThousand(10)) {
             s.status = 5;  // cancelled
-        } else if (s.admitted > kNow - 2 * kMinutesPerDay && rng.Chance(150)) {
+        } else if (s.admitted > kNow - 2 * kMinutesPerDay && rng.PerThousand(150)) {
             s.status = 0;  // booked: the admission is a day or two ahead
             s.admitted += rng.Between(1, 3) * kMinutesPerDay;
             s.discharged = s.admitted + 8 * kMinutesPerDay;
@@ -392,7 +371,7 @@ Plan MakePlan(const HospitalScale& scale, const std::vector<Ward>& wards, Random
         } else if (s.discharged < kNow + kMinutesPerDay) {
             s.status = 4;
         } else {
-            s.status = rng.Chance(150) ? 3 : 2;
+            s.status = rng.PerThousand(150) ? 3 : 2;
         }
         plan.stays.push_back(s);
     }
@@ -478,7 +457,7 @@ public:
     const Person& Make(Random& rng) {
         std::string name = rng.Pick(kSurnames);
         name += rng.Pick(kGivenChars);
-        if (rng.Chance(700)) name += rng.Pick(kGivenChars);
+        if (rng.PerThousand(700)) name += rng.Pick(kGivenChars);
         auto [it, added] = people_.try_emplace(name);
         if (added) {
             it->second.name = name;
@@ -522,7 +501,7 @@ public:
         PatientFacts f;
         f.person = names_.Make(rng);
         f.patient_class = &PickClass(rng);
-        f.male = rng.Chance(490);
+        f.male = rng.PerThousand(490);
         // Ages at registration: children, adults and the old, weighted as a general hospital's.
         const int band = rng.Below(100);
         const int age = band < 12   ? rng.Below(15)
@@ -598,18 +577,18 @@ void WritePatients(sqlite3* db, const HospitalScale& scale, const Plan& plan, Pa
         else
             ins.Null();
         // Children under sixteen often come without an identity number.
-        if (age < 16 && rng.Chance(600))
+        if (age < 16 && rng.PerThousand(600))
             ins.Null();
         else
             ins.Text(IdentityNumber(f.birth_day, f.male, patients.IdentitySeed()));
         ins.Text(f.male ? "1" : "2").Int(std::max(age, 0)).Text("Y").Text(BirthText(f.birth_day));
         ins.Text(age < 22 ? "1" : "2").Text("中国").Text(rng.Pick(kEducation));
-        ins.Text(rng.Chance(920) ? "汉族" : "回族").Text(rng.Pick(kIdentities));
+        ins.Text(rng.PerThousand(920) ? "汉族" : "回族").Text(rng.Pick(kIdentities));
         ins.Text(rng.Pick(kOccupations)).Text(f.patient_class->name).Text(f.patient_class->fee);
         ins.Text(f.patient_class->payment).Text(f.address).Text(f.phone).Text(f.mobile);
         ins.Text("浙江省").Text("杭州市").Text(f.unit).Text(f.contact).Text(f.contact_phone);
-        ins.Text(f.relation).Text(rng.Chance(500) ? "老患者复诊" : "亲友介绍");
-        ins.Int(rng.Chance(5) ? 1 : 0).Text(clock.Text(registered));
+        ins.Text(f.relation).Text(rng.PerThousand(500) ? "老患者复诊" : "亲友介绍");
+        ins.Int(rng.PerThousand(5) ? 1 : 0).Text(clock.Text(registered));
         ins.Int(registrar.id).Int(registrar.id).Row();
         batches.Count();
     }
@@ -665,8 +644,8 @@ void WriteStays(sqlite3* db, const HospitalScale& scale, const Plan& plan,
         else
             stay.Null();
         const char* diagnosis = rng.Pick(kDiagnoses);
-        stay.Text(diagnosis).Text(diagnosis).Text(rng.Chance(200) ? "2" : "1");
-        stay.Text(rng.Chance(100) ? "1" : rng.Chance(200) ? "2" : "3").Text("治疗");
+        stay.Text(diagnosis).Text(diagnosis).Text(rng.PerThousand(200) ? "2" : "1");
+        stay.Text(rng.PerThousand(100) ? "1" : rng.PerThousand(200) ? "2" : "3").Text("治疗");
         stay.Text(clock.Text(s.admitted));
         if (s.status == 6)
             stay.Text(clock.Text(s.discharged));
@@ -694,7 +673,7 @@ void WriteStays(sqlite3* db, const HospitalScale& scale, const Plan& plan,
             const int at = std::min(
                 k == 0 ? s.admitted + rng.Between(5, 90) : std::max(spread, last_at + 1), kNow);
             last_at = at;
-            const bool refund = previous > 0 && rng.Chance(40);
+            const bool refund = previous > 0 && rng.PerThousand(40);
             const double amount =
                 refund ? -previous_amount
                        : 100.0 * (s.type == 0 ? rng.Between(5, 100) : rng.Between(2, 10));
