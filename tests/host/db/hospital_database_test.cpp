@@ -86,7 +86,7 @@ TEST_F(HospitalDatabaseTest, TheRowsHangTogether) {
                      "WHERE e.VAA01 <> l.VAA01 OR e.VAE44 IN (0, 5)"),
               0);
     EXPECT_EQ(Number("SELECT count(*) FROM VBO1 o WHERE abs(o.VBO03 - (SELECT ifnull(sum(VBL13), "
-                     "0) FROM VBL1 l WHERE l.VAA07 = o.VAE01)) > 0.001"),
+                     "0) FROM VBL1 l WHERE l.VAA01 = o.VAA01 AND l.VAA07 = o.VAE01)) > 0.001"),
               0);
     EXPECT_EQ(Number("SELECT count(*) FROM VBL1 r LEFT JOIN VBL1 d ON d.VBL01 = r.VBL01A "
                      "WHERE r.VBL05 = 1 AND (d.VBL01 IS NULL OR d.VAA07 <> r.VAA07 OR "
