@@ -55,4 +55,22 @@ inline void RunRawSqlite(benchmark::State& state, const std::string& path, const
     sqlite3_close(db);
 }
 
+// The same with the statement prepared once and reset between runs, as a program that keeps
+// its statements (and as our connections do): the baseline for statements so short that
+// preparing them would be a large part of the time.
+inline void RunRawSqliteKept(benchmark::State& state, const std::string& path,
+                             const std::string& sql, size_t expected_rows) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+    for (auto _ : state) {
+        const size_t rows = ReadRowsRaw(stmt);
+        sqlite3_reset(stmt);
+        if (rows != expected_rows) state.SkipWithError("wrong rows");
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
 }  // namespace qm::bench

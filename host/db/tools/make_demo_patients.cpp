@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "host/db/tools/seeded_random.h"
 #include "host/lang/abbreviation.h"
 #include "platform/text/datetime.h"
 #include "platform/text/sql_text.h"
@@ -33,29 +34,7 @@ constexpr int kAnchorYear = 2024;
 constexpr int kPatients = 300;
 constexpr int kRowsPerInsert = 40;
 
-// ---- Deterministic choices (no library distributions: their results differ between libraries).
-
-class Random {
-public:
-    explicit Random(uint64_t seed) : state_(seed) {}
-    uint64_t Next() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int Between(int low, int high) {
-        return low + static_cast<int>(Next() % static_cast<uint64_t>(high - low + 1));
-    }
-    bool Chance(int percent) { return Between(1, 100) <= percent; }
-    template <class T>
-    const T& Pick(const std::vector<T>& items) {
-        return items[Next() % items.size()];
-    }
-
-private:
-    uint64_t state_;
-};
+using Random = qm::host::SeededRandom;
 
 Random rng(20240101);
 
