@@ -12,6 +12,7 @@
 #include "data/TQMPrivileges.h"
 #include "data/msg_box.h"
 #include "frame/TGridTranslation.h"
+#include "frontpage/front_page_windows.h"
 #include "package/placeholder_forms.h"
 #include "patient/Tfrm_QMPatient_PatQuery.h"
 #include "patient/patient_windows.h"
@@ -56,6 +57,8 @@ void StartModule(TQmApplication& app) {
     };
     AdmissionLinks().OpenAlarmValue = OpenAlarmValue;
     PatientLinks().OpenGuarantees = OpenGuarantees;
+    PatientLinks().OpenFrontPage = OpenFrontPage;
+    AdmissionLinks().OpenFrontPage = OpenFrontPage;
 }
 
 void StopModule() {
@@ -69,6 +72,7 @@ void RegisterModuleWindows() {
     RegisterPatientWindows();
     RegisterAdmissionWindows();
     RegisterDepositWindows();
+    RegisterFrontPageWindows();
 }
 
 void RegisterModuleCommands(TCasePackage& package) {
