@@ -1,5 +1,6 @@
 #include "host/db/front_page_procedures.h"
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -81,18 +82,45 @@ void CheckDate(const Stay& stay, const char* caption, const Variant& value) {
                stay.admitted.DateText() + "至" + stay.discharged.DateText() + ")");
 }
 
-void CheckDiagnosisCode(Connection& db, const std::string& code, std::string_view kinds) {
+// The dictionary kinds of the codes a section names, read in one statement: code → kinds.
+using KindsOfCodes = std::map<std::string, std::string, std::less<>>;
+
+KindsOfCodes ReadKinds(Connection& db, const char* sql_head, const std::set<std::string>& codes) {
+    KindsOfCodes kinds;
+    if (codes.empty()) return kinds;
+    std::string sql = sql_head;
+    NamedValues values;
+    for (const std::string& code : codes) {
+        const std::string name = "C" + std::to_string(values.size());
+        sql += (values.empty() ? ":" : ", :") + name;
+        values.push_back({name, Variant(code)});
+    }
+    sql += ")";
+    for (const auto& row : db.Select(sql, values).rows) kinds[row[0].AsText()] += row[1].AsText();
+    return kinds;
+}
+
+KindsOfCodes DiagnosisKinds(Connection& db, const std::set<std::string>& codes) {
+    return ReadKinds(db, "SELECT BAK02, BAK06 FROM BAK1 WHERE BAK02 IN (", codes);
+}
+
+KindsOfCodes OperationCodes(Connection& db, const std::set<std::string>& codes) {
+    return ReadKinds(db, "SELECT BAO02, 'O' FROM BAO1 WHERE BAO02 IN (", codes);
+}
+
+void CheckDiagnosisCode(const KindsOfCodes& known, const std::string& code,
+                        std::string_view kinds) {
     if (Trim(code).empty()) return;
-    ResultSet r = db.Select("SELECT BAK06 FROM BAK1 WHERE BAK02 = :Code", {{"Code", Variant(code)}});
-    for (const auto& row : r.rows)
-        if (kinds.find(row[0].AsText()) != std::string_view::npos) return;
+    auto found = known.find(code);
+    if (found != known.end())
+        for (char kind : found->second)
+            if (kinds.find(kind) != std::string_view::npos) return;
     Refuse("诊断编码[" + code + "]不在诊断字典中");
 }
 
-void CheckOperationCode(Connection& db, const std::string& code) {
+void CheckOperationCode(const KindsOfCodes& known, const std::string& code) {
     if (Trim(code).empty()) return;
-    if (db.Select("SELECT 1 FROM BAO1 WHERE BAO02 = :Code", {{"Code", Variant(code)}}).rows.empty())
-        Refuse("手术编码[" + code + "]不在手术操作分类中");
+    if (!known.count(code)) Refuse("手术编码[" + code + "]不在手术操作分类中");
 }
 
 std::string TextOf(const TableRow& row, std::string_view column) {
@@ -158,8 +186,12 @@ void StoreRecord(Connection& db, const RecordRow& record, Stay& stay, bool disch
         const std::optional<Variant>& start = visit.Get("VAE11");
         if (start && !start->IsNull()) stay.admitted = start->AsDateTime().DateOnly();
     }
+    std::set<std::string> codes;
+    for (const Slot& slot : kSlots) codes.insert(TextOf(page, std::string("ICD10") + slot.letter));
+    codes.erase(std::string());
+    const KindsOfCodes known = DiagnosisKinds(db, codes);
     for (const Slot& slot : kSlots)
-        CheckDiagnosisCode(db, TextOf(page, std::string("ICD10") + slot.letter), slot.kinds);
+        CheckDiagnosisCode(known, TextOf(page, std::string("ICD10") + slot.letter), slot.kinds);
     for (TableRow* row : {&visit, &page})
         for (const DatedField& d : kDatedFields)
             if (row->Find(d.field) >= 0 && row->IsSet(d.field) &&
@@ -180,17 +212,17 @@ void StoreRecord(Connection& db, const RecordRow& record, Stay& stay, bool disch
         page.Insert(db);
 }
 
-void CheckChildRow(Connection& db, const ChildTable& child, const TableRow& row,
+void CheckChildRow(const KindsOfCodes& known, const ChildTable& child, const TableRow& row,
                    const Stay& stay) {
     const std::string table = child.table;
     if (table == "VAO1") {
         if (Trim(TextOf(row, "BAK05")).empty()) throw Error(kNoDischargeName);
         const std::string cls = TextOf(row, "VAO11");
-        CheckDiagnosisCode(db, TextOf(row, "BAK02"),
+        CheckDiagnosisCode(known, TextOf(row, "BAK02"),
                            cls == "7" ? "Y" : (child.traditional == 1 ? "B" : "DM"));
     } else if (table == "RAB1") {
         if (Trim(TextOf(row, "BAK05")).empty()) Refuse("手术名称不能为空");
-        CheckOperationCode(db, TextOf(row, "BAK02"));
+        CheckOperationCode(known, TextOf(row, "BAK02"));
     }
     for (const DatedField& d : kDatedFields)
         if (table == d.table && row.IsSet(d.field)) CheckDate(stay, d.caption, *row.Get(d.field));
@@ -202,8 +234,9 @@ void StoreChildren(Connection& db, const ChildTable& child, const std::vector<Re
     std::vector<TableRow> made;
     made.reserve(rows.size());
     int order = 0;
+    const TableRow blank(db, table);
     for (const RecordRow& record : rows) {
-        TableRow row(db, table);
+        TableRow row = blank;
         for (const RecordField& field : record) {
             const int column = row.Find(field.name);
             // The table's key and anything the table does not keep (display columns such as a
@@ -219,9 +252,15 @@ void StoreChildren(Connection& db, const ChildTable& child, const std::vector<Re
             if (!row.IsSet("VAF01") || row.Get("VAF01")->IsNull()) row.Set("VAF01", Variant(0));
             if (!row.IsSet("VAO11") || row.Get("VAO11")->IsNull()) row.Set("VAO11", Variant(3));
         }
-        CheckChildRow(db, child, row, stay);
         made.push_back(std::move(row));
     }
+    std::set<std::string> codes;
+    for (const TableRow& row : made) codes.insert(TextOf(row, "BAK02"));
+    codes.erase(std::string());
+    const KindsOfCodes known = table == "VAO1"   ? DiagnosisKinds(db, codes)
+                               : table == "RAB1" ? OperationCodes(db, codes)
+                                                 : KindsOfCodes{};
+    for (const TableRow& row : made) CheckChildRow(known, child, row, stay);
     if (table == "VAO1")
         db.Execute("DELETE FROM VAO1 WHERE VAA07 = :S AND ACF01 = 3 AND VAO10 = :K",
                    {{"S", Variant(stay.id)}, {"K", Variant(child.traditional)}});
