@@ -24,6 +24,8 @@ struct AdmissionWindowLinks {
         OpenFieldSettings;
     // The alarm value and credit limit of a stay (patient id, stay id).
     std::function<ui::ModalResult(int32_t vaa01, int32_t vae01)> OpenAlarmValue;
+    // The medical-record front page of a stay (stay id).
+    std::function<ui::ModalResult(int32_t vae01)> OpenFrontPage;
     // The conditions of the admission list: takes the conditions saved last time and gives
     // them back changed, with the condition text (" and ...") the list appends.
     std::function<ui::ModalResult(std::string& saved, std::string& condition)> OpenListConditions;

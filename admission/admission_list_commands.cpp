@@ -136,6 +136,13 @@ void TFrmQMPatient_VAA2::CreateBars() {
     ui::BarButton* deposit = with("btn_Deposit", Act_Deposit);
     ui::BarButton* alarm = with("btn_AlarmValue", Act_AlarmValue);
     ui::BarButton* filter = with("btn_Filter", Act_Filter);
+    // The medical-record front page of the focused stay.
+    ui::BarButton* front_page =
+        button({.name = "btn_FrontPage", .caption = "首页编辑", .on_click = [this](ui::BarItem&) {
+                    const AdmissionWindowLinks& links = AdmissionLinks();
+                    if (current_admission_ > 0 && links.OpenFrontPage)
+                        links.OpenFrontPage(current_admission_);
+                }});
     btn_Refresh = button({.name = "btn_Refresh",
                           .caption = "刷新",
                           .shortcut = "F5",
@@ -181,7 +188,7 @@ void TFrmQMPatient_VAA2::CreateBars() {
     bars.AddBar("Bar1", "工具栏",
                 {add,   &observation, booking,    sub_Accept, edit,  browse,   cancel,
                  leave, cancel_leave, overdue,    deposit,    alarm, filter,   btn_Refresh,
-                 &card, edt_Search,   btn_Search, front,      list,  btn_Close});
+                 &card, edt_Search,   btn_Search, front,      list,  front_page, btn_Close});
 }
 
 void TFrmQMPatient_VAA2::CreateMenus() {

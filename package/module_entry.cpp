@@ -12,6 +12,7 @@
 #include "data/TQMPrivileges.h"
 #include "data/msg_box.h"
 #include "frame/TGridTranslation.h"
+#include "frontpage/front_page_windows.h"
 #include "package/placeholder_forms.h"
 #include "patient/Tfrm_InHosAllFields.h"
 #include "patient/Tfrm_QMPatient_PatInfo.h"
@@ -64,6 +65,8 @@ void StartModule(TQmApplication& app) {
     AdmissionLinks().OpenFieldSettings = [](const FieldSettings& settings, bool observation) {
         return OpenAllFieldsSettings(settings.rows, settings.ime, observation ? 1 : 0);
     };
+    PatientLinks().OpenFrontPage = OpenFrontPage;
+    AdmissionLinks().OpenFrontPage = OpenFrontPage;
 }
 
 void StopModule() {
@@ -77,6 +80,7 @@ void RegisterModuleWindows() {
     RegisterPatientWindows();
     RegisterAdmissionWindows();
     RegisterDepositWindows();
+    RegisterFrontPageWindows();
 }
 
 void RegisterModuleCommands(TCasePackage& package) {

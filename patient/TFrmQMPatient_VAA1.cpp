@@ -256,13 +256,20 @@ void TFrmQMPatient_VAA1::CreateCommands() {
     ui::BarButton* stop = button({.name = "btn_Stop", .action = Action_Stop});
     btn_CancelStop = button({.name = "btn_CancelStop", .caption = "取消停用", .visible = false});
     ui::BarButton* card = button({.name = "btn_Card", .action = Action_Card});
+    // The medical-record front page of the row's stay.
+    ui::BarButton* front_page =
+        button({.name = "btn_FrontPage", .caption = "首页编辑", .on_click = [this](ui::BarItem&) {
+                    if (current_admission_ > 0)
+                        OpenLinked(PatientLinks().OpenFrontPage, current_admission_);
+                }});
     // Grid settings are offered by other windows; here they sit on no menu.
     button({.name = "btn_GridSet", .caption = "表格设置"});
     button({.name = "btn_GridDelete", .caption = "删除表格设置"});
     button({.name = "btn_GridAutoWidth", .caption = "自动宽度"});
     bars.AddBar("Bar1", "工具栏",
                 {add_button, edit_button, delete_button, filter_button, Btn_Refresh, &reports,
-                 special, change, merge, btn_InHos, stop, btn_CancelStop, card, Btn_Close});
+                 special, change, merge, btn_InHos, stop, btn_CancelStop, card, front_page,
+                 Btn_Close});
 }
 
 void TFrmQMPatient_VAA1::CreateMenus() {

@@ -20,6 +20,8 @@ struct PatientWindowLinks {
     std::function<ui::ModalResult(int32_t vaa01, int32_t vae01)> OpenGuarantees;
     // A new ordinary admission of the patient into the ward (mode "Append").
     std::function<ui::ModalResult(int32_t vaa01, int32_t ward_id)> OpenAdmission;
+    // The medical-record front page of a stay (stay id).
+    std::function<ui::ModalResult(int32_t vae01)> OpenFrontPage;
 };
 
 // The links of the library; installed openers stay until replaced.

@@ -284,6 +284,8 @@ json OpType(OperationContext& c, const json& m) {
         c.input.Type(*editor, Text(m, "text"));
     else if (auto* edit = dynamic_cast<ui::BarEdit*>(&target))
         c.input.Type(*edit, Text(m, "text"));
+    else if (auto* column = dynamic_cast<ui::GridColumn*>(&target))
+        c.input.TypeCell(*column, Text(m, "text"));
     else
         throw Error("Component " + target.Name() + " is no editor");
     return json::object();
@@ -329,6 +331,8 @@ json OpButton(OperationContext& c, const json& m) {
     const int button = static_cast<int>(IntegerOr(m, "button", 0));
     if (auto target = VerticalGridRowOf(m))
         c.input.ClickButton(target->grid, target->row, button, target->cell);
+    else if (auto* column = dynamic_cast<ui::GridColumn*>(&Named(m, Text(m, "control"))))
+        c.input.ClickCellButton(*column, button);
     else
         c.input.ClickButton(FindControl<ui::Editor>(m), button);
     return json::object();

@@ -7,6 +7,7 @@
 #include "host/db/credit_procedures.h"
 #include "host/db/deposit_procedures.h"
 #include "host/db/merge_procedures.h"
+#include "host/db/front_page_procedures.h"
 #include "host/db/patient_procedures.h"
 
 namespace qm::host {
@@ -23,6 +24,7 @@ std::shared_ptr<const ProcedureRegistry> HostProcedures() {
         RegisterCreditProcedures(*r);
         RegisterCardProcedures(*r);
         RegisterMergeProcedures(*r);
+        RegisterFrontPageProcedures(*r);
         return r;
     }();
     return registry;

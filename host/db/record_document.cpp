@@ -37,9 +37,9 @@ std::string DateTextWithDotMilliseconds(std::string_view text) {
 
 }  // namespace
 
-std::vector<RecordRow> ReadRecordRows(std::string_view xml,
-                                      std::initializer_list<std::string_view> sections) {
-    pugi::xml_document doc;
+namespace {
+
+pugi::xml_node ParsedRoot(pugi::xml_document& doc, std::string_view xml) {
     pugi::xml_parse_result parsed =
         doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
@@ -47,19 +47,10 @@ std::vector<RecordRow> ReadRecordRows(std::string_view xml,
                "个字符附近: " + parsed.description() + ")");
     pugi::xml_node root = doc.document_element();
     if (!SameText(root.name(), "Root")) Refuse("XML文档的根节点不是Root");
+    return root;
+}
 
-    pugi::xml_node section;
-    for (std::string_view name : sections) {
-        for (pugi::xml_node child : root.children())
-            if (child.type() == pugi::node_element && SameText(child.name(), name)) {
-                section = child;
-                break;
-            }
-        if (section) break;
-    }
-    if (!section)
-        Refuse("XML文档中没有[" + std::string(sections.size() ? *sections.begin() : "") + "]节点");
-
+std::vector<RecordRow> RowsOfSection(const pugi::xml_node& section) {
     std::vector<RecordRow> rows;
     for (pugi::xml_node element : section.children()) {
         if (element.type() != pugi::node_element) continue;
@@ -76,6 +67,39 @@ std::vector<RecordRow> ReadRecordRows(std::string_view xml,
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+}  // namespace
+
+std::vector<RecordRow> ReadRecordRows(std::string_view xml,
+                                      std::initializer_list<std::string_view> sections) {
+    pugi::xml_document doc;
+    pugi::xml_node root = ParsedRoot(doc, xml);
+    pugi::xml_node section;
+    for (std::string_view name : sections) {
+        for (pugi::xml_node child : root.children())
+            if (child.type() == pugi::node_element && SameText(child.name(), name)) {
+                section = child;
+                break;
+            }
+        if (section) break;
+    }
+    if (!section)
+        Refuse("XML文档中没有[" + std::string(sections.size() ? *sections.begin() : "") + "]节点");
+    return RowsOfSection(section);
+}
+
+std::map<std::string, std::vector<RecordRow>, std::less<>> ReadRecordSections(
+    std::string_view xml) {
+    pugi::xml_document doc;
+    pugi::xml_node root = ParsedRoot(doc, xml);
+    std::map<std::string, std::vector<RecordRow>, std::less<>> sections;
+    for (pugi::xml_node child : root.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (!sections.emplace(AsciiUpper(child.name()), RowsOfSection(child)).second)
+            Refuse("XML文档中的[" + std::string(child.name()) + "]节点重复");
+    }
+    return sections;
 }
 
 Variant RecordFieldValue(const ColumnInfo& column, const RecordField& field) {

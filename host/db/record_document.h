@@ -4,6 +4,7 @@
 // attribute per field that is not null, the value in its text form.
 
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,11 @@ using RecordRow = std::vector<RecordField>;
 // a field named twice in one row (names compared in any case).
 std::vector<RecordRow> ReadRecordRows(std::string_view xml,
                                       std::initializer_list<std::string_view> sections);
+
+// Every section under the root by its upper-case name, with its rows (none for an empty
+// element). Raises as ReadRecordRows does, and for a section named twice.
+std::map<std::string, std::vector<RecordRow>, std::less<>> ReadRecordSections(
+    std::string_view xml);
 
 // A field's text as a value of the column: integers, money, numbers and dates parsed (dates
 // also as "yyyy-mm-dd hh:nn:ss:zzz"), texts checked against the column's size in characters.

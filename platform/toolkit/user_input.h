@@ -65,6 +65,11 @@ public:
     void Clear(Editor& editor);
     // Clicks a button of a button editor (the editor takes the focus first).
     void ClickButton(Editor& editor, int button);
+    // Types into the focused row's cell of a grid column, as the cell's in-place editor takes
+    // it; raises Error with the editor's message when the entry is refused.
+    void TypeCell(GridColumn& column, std::string_view text);
+    // Clicks a button of the editor of the focused row's cell of a grid column.
+    void ClickCellButton(GridColumn& column, int button);
     // Types into a tool-bar edit box (its change event runs).
     void Type(BarEdit& edit, std::string_view text);
     // Presses a key inside a tool-bar edit box.

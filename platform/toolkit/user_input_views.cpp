@@ -42,6 +42,31 @@ void UserInput::ClickButton(Editor& editor, int button) {
 
 // ---- Grids
 
+void UserInput::TypeCell(GridColumn& column, std::string_view text) {
+    GridTableView* view = column.View();
+    if (!view) throw Error("Column " + column.Name() + " belongs to no view");
+    Grid& grid = ReachableGrid(*view);
+    const int record = view->FocusedRecordIndex();
+    if (record < 0) throw Error("View " + view->Name() + " has no focused row");
+    TakeFocus(grid);
+    Deliver([&] {
+        std::string error;
+        if (!view->EditCell(record, column, Variant(std::string(text)), &error)) throw Error(error);
+    });
+}
+
+void UserInput::ClickCellButton(GridColumn& column, int button) {
+    GridTableView* view = column.View();
+    auto* buttons = dynamic_cast<ButtonEditProperties*>(column.Properties());
+    if (!view || !buttons || button < 0 || button >= static_cast<int>(buttons->Buttons().size()))
+        throw Error("Column " + column.Name() + " shows no button " + std::to_string(button));
+    Grid& grid = ReachableGrid(*view);
+    if (view->FocusedRecordIndex() < 0) throw Error("View " + view->Name() + " has no focused row");
+    TakeFocus(grid);
+    view->SetFocusedColumn(&column);
+    Deliver([&] { buttons->ClickButton(*view, button); });
+}
+
 Grid& UserInput::ReachableGrid(GridTableView& view) {
     Grid* grid = view.GetGrid();
     if (!grid) throw Error("View " + view.Name() + " belongs to no grid");

@@ -198,6 +198,25 @@ std::vector<ProcedureCall> Calls() {
           {"VAB03", Variant("北京市公安局东城分局")},
           {"VAB04", Variant(DateTime::FromDate(2020, 1, 1))},
           {"VAB05", Variant(DateTime::FromDate(2040, 1, 1))}}},
+        {"QMPatient_MedCase_INSERT",
+         "a front page with a diagnosis and an operation replacing the stored operation",
+         WithPatients({"INSERT INTO VAE1 (VAE01, VAA01, VAE44, VAE11, VAE26) VALUES (70, 900004, "
+                       "6, '2024-03-01 09:00:00', '2024-03-10 10:00:00')",
+                       "INSERT INTO BAK1 (BAK01, BAK02, BAK05, BAK06) VALUES (1, 'K35.8', "
+                       "'急性阑尾炎', 'D')",
+                       "INSERT INTO BAO1 (BAO01, BAO02, BAO03) VALUES (1, '47.09', '阑尾切除术')",
+                       "INSERT INTO RAB1 (VAA07, RAB03, BAK05) VALUES (70, '2024-03-02', '探查')"}),
+         "Declare @VAE01 int,@VAA01 int \r\nExec QMPatient_MedCase_INSERT :Xml,@VAA01 out,@VAE01 "
+         "out,:EmpId,:EmpCode,:EmpName,:UpVAE26 \r\nSelect @VAE01 as DiagId,@VAA01 as PatId",
+         {{"Xml", Variant("<Root><VAM1><Item VAE01=\"70\" VAA66=\"BA70\" BAK01C=\"1\" "
+                          "ICD10C=\"K35.8\" BAK05C=\"急性阑尾炎\" VAE27=\"9\"/></VAM1>"
+                          "<WVAO1><Item BAK05=\"腹痛\"/></WVAO1><RAB1><Item "
+                          "RAB03=\"2024-03-02\" BAK02=\"47.09\" BAK05=\"阑尾切除术\"/>"
+                          "</RAB1></Root>")},
+          {"EmpId", Variant(7)},
+          {"EmpCode", Variant("0007")},
+          {"EmpName", Variant("陈静")},
+          {"UpVAE26", Variant(0)}}},
         {"QMInterface_HpRegistration_After",
          "a registration journalled and its reservation admitted",
          WithPatients(kAdmissionRows),

@@ -1,0 +1,1 @@
+Select ABV01, ABV02 From ABV1 Order By ABV01

@@ -1,0 +1,1 @@
+Select ABX01, ABX02 From ABX1 Order By ABX01

@@ -1,0 +1,1 @@
+Select VAA07, BCK01, BCK03, VBP06 From VBP1 Where VAA07 = %d Order By VBP06, VBP01

@@ -1,0 +1,1 @@
+Select VAA07, VAN09, BBX01, BBX05 From VAN1 Where VAA07 = %d Order By VAN09, VAN01

@@ -1,0 +1,3 @@
+Select BAO02 As BAK02, BAO03 As BAK05, ABBRP, ABBRW From BAO1
+Where BAO03 Like %0:s Or BAO02 Like %0:s Or ABBRP Like %0:s
+Order By BAO02

@@ -1,0 +1,1 @@
+Select ABD01, ABD02 From ABD1 Order By ABD01

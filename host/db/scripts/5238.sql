@@ -1,0 +1,1 @@
+Select BBX01 As BBY01, BBX05 As BBY04, ABBRP From BBX1 Where BBX06 = 1 And (BBX05 Like %0:s Or ABBRP Like %0:s) Order By BBX01

@@ -1,0 +1,1 @@
+Select VAA07, BAK01, BAK05, ABX01 From RAE1 Where VAA07 = %d Order By RAE00

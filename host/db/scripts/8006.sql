@@ -1,0 +1,1 @@
+Select BGL01, BGL03 From BGL1 Order By BGL01

@@ -1,0 +1,1 @@
+Select VAA07, ABA01, ABA02, RAI04 From RAI1 Where VAA07 = %d Order By ABA01

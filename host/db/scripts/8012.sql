@@ -1,0 +1,1 @@
+Select BGO01, BGO02 From BGO1 Order By BGO01

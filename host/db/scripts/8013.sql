@@ -1,0 +1,1 @@
+Select BGP01, BGP02 From BGP1 Order By BGP01

@@ -1,0 +1,1 @@
+Select AAB01, AAB02 From AAB1 Order By AAB01
