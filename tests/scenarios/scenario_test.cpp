@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Patient, Scenarios, ::testing::ValuesIn(ScenarioFiles("
 INSTANTIATE_TEST_SUITE_P(Admission, Scenarios, ::testing::ValuesIn(ScenarioFiles("admission")),
                          NameOf);
 INSTANTIATE_TEST_SUITE_P(Deposit, Scenarios, ::testing::ValuesIn(ScenarioFiles("deposit")), NameOf);
+INSTANTIATE_TEST_SUITE_P(Contract, Scenarios, ::testing::ValuesIn(ScenarioFiles("contract")),
+                         NameOf);
 
 }  // namespace
 }  // namespace qm::testing

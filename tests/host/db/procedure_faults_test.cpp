@@ -295,6 +295,13 @@ std::vector<ProcedureCall> Calls() {
          WithPatients(kCardRows),
          "Exec QMPatient_Card_Back :VAA01,:CardNo ",
          {{"VAA01", Variant(900001)}, {"CardNo", Variant("7")}}},
+        {"QMPatient_BEC1_Delete",
+         "a category's units removed before the category",
+         WithPatients({"INSERT INTO BEC1 (BEC01, BEC01A, BEC02, BEC03) VALUES (5, -1, '05', "
+                       "'企业单位')",
+                       "UPDATE BAQ1 SET BEC01 = 5"}),
+         "Exec QMPatient_BEC1_Delete :BEC01",
+         {{"BEC01", Variant(5)}}},
         {"Insure_IAR1_After",
          "a registration the centre refused, turned to self-pay",
          WithPatients(kAdmissionRows),
