@@ -23,12 +23,8 @@ constexpr int32_t kUnitAddressPicker = 598;
 constexpr int32_t kUnitAddressLevel = 3;
 constexpr int32_t kUnitPickerMode = 1572865;
 
-// The telephone numbers the patient record takes: an optional area code, then the number.
-constexpr const char* kUnitPhoneMask =
-    R"(((\(\d{3}\))|(\d{3}\-))?(\(0\d{2,3}\)|0\d{2,3}-)?[1-9]\d{6,7})";
 constexpr const char* kPostCodeMask = R"(\d{6})";
 constexpr const char* kMobileMask = R"(\d{11})";
-constexpr const char* kUnitMailMask = R"(\w+@\w+\.\w+)";
 constexpr int kMemoLines = 4;
 
 // The editors' own text for an entry their mask refuses.
@@ -72,7 +68,7 @@ void TFrmQMPatient_BAQ1_Edit::CreateRows() {
     kind.SetListSource(&ds_Kind);
     kind.SetKeyFieldNames("BEC01");
     kind.SetListFieldNames("BEC03");
-    col_BAQ08 = rows.Masked(cat_Unit, "BAQ08", "电话", kUnitPhoneMask, 20);
+    col_BAQ08 = rows.Masked(cat_Unit, "BAQ08", "电话", kPhoneMask, 20);
     col_BAQ09 = rows.Text(cat_Unit, "BAQ09", "传真", 20);
     col_BAQ11 = rows.Masked(cat_Unit, "BAQ11", "邮编", kPostCodeMask, 6);
     col_BAQ10 = rows.Button(cat_Unit, "BAQ10", "地址", [this] { PickAddress(); });
@@ -82,9 +78,9 @@ void TFrmQMPatient_BAQ1_Edit::CreateRows() {
 
     cat_Contact = rows.Category("cat_Contact", "联系人信息");
     col_BAQ15 = rows.Text(cat_Contact, "BAQ15", "联系人", 64);
-    col_BAQ16 = rows.Masked(cat_Contact, "BAQ16", "电话", kUnitPhoneMask, 20);
+    col_BAQ16 = rows.Masked(cat_Contact, "BAQ16", "电话", kPhoneMask, 20);
     col_BAQ17 = rows.Masked(cat_Contact, "BAQ17", "移动电话", kMobileMask, 11);
-    col_BAQ18 = rows.Masked(cat_Contact, "BAQ18", "电子邮箱", kUnitMailMask, 50);
+    col_BAQ18 = rows.Masked(cat_Contact, "BAQ18", "电子邮箱", kMailMask, 50);
     col_BAQ20 = &g.AddEditorRow<ui::DateEditProperties>(
         {.name = "col_BAQ20", .caption = "创建日期", .field = "BAQ20", .parent = cat_Contact});
     static_cast<ui::DateEditProperties&>(col_BAQ20->Properties()).SetKind(ui::DateKind::DateTime);
