@@ -12,10 +12,7 @@
 namespace qm {
 namespace {
 
-constexpr const char* kPhoneMask =
-    R"(((\(\d{3}\))|(\d{3}\-))?(\(0\d{2,3}\)|0\d{2,3}-)?[1-9]\d{6,7})";
 constexpr const char* kMobileMask = R"(1\d{10})";
-constexpr const char* kMailMask = R"(\w+@\w+\.\w+)";
 constexpr const char* kPostCodeMask = R"(\d{0,6})";
 
 // Picker modes of the host's lookup window.

@@ -3,6 +3,7 @@
 #include "admission/admission_links.h"
 #include "admission/admission_windows.h"
 #include "data/TCommonUtil.h"
+#include "contract/contract_windows.h"
 #include "deposit/credit_windows.h"
 #include "deposit/deposit_windows.h"
 #include "data/TCoreDM.h"
@@ -81,6 +82,7 @@ void RegisterModuleWindows() {
     RegisterAdmissionWindows();
     RegisterDepositWindows();
     RegisterFrontPageWindows();
+    RegisterContractWindows();
 }
 
 void RegisterModuleCommands(TCasePackage& package) {

@@ -38,9 +38,6 @@ constexpr int32_t kAddressLevel = 3;
 constexpr int32_t kPickerMode = 1572865;
 constexpr int32_t kWorkUnitPickerMode = 1;
 
-constexpr const char* kPhoneMask =
-    R"(((\(\d{3}\))|(\d{3}\-))?(\(0\d{2,3}\)|0\d{2,3}-)?[1-9]\d{6,7})";
-constexpr const char* kMailMask = R"(\w+@\w+\.\w+)";
 constexpr const char* kIDNumberMask = R"(\d{15}|\d{17}[0-9Xx])";
 
 // The age mode is kept by the host for every program.

@@ -39,6 +39,7 @@ void Tfrm_QMpatient_Card::CreateGrid() {
     cg_CardInfoTv->OptionsData() = {
         .editing = false, .inserting = false, .deleting = false, .appending = false};
     cg_CardInfoTv->OptionsView().indicator = true;
+    cg_CardInfoTv->OptionsView().indicator_row_numbers = true;
     cg_CardInfoTv->OptionsView().group_by_box = false;
     cg_CardInfoTv->OptionsCustomize().column_filtering = false;
     struct CardColumn {
@@ -89,10 +90,17 @@ void Tfrm_QMpatient_Card::CreateCommands() {
     auto button = [&bars](const char* name, ui::Action* action) {
         return &bars.Add<ui::BarButton>({.name = name, .action = action});
     };
+    // The report items are offered without reports behind them.
+    ui::BarSubItem& reports = bars.Add<ui::BarSubItem>(
+        {.name = "sub_Report",
+         .caption = "报表",
+         .items = {&bars.Add<ui::BarButton>({.name = "btn_Print", .caption = "打印报表"}),
+                   &bars.Add<ui::BarButton>({.name = "btn_Preview", .caption = "预览报表"}),
+                   &bars.Add<ui::BarButton>({.name = "btn_Design", .caption = "设计报表"})}});
     bars.AddBar("Bar1", "工具条",
                 {button("btn_Add", Action_Add), button("btn_Back", Action_Back),
                  button("btn_View", Action_View), button("btn_Find", Action_Find),
-                 button("btn_Refresh", Action_Refresh), button("btn_Close", Action_Close)});
+                 button("btn_Refresh", Action_Refresh), &reports, button("btn_Close", Action_Close)});
 
     mm_Main = &Create<ui::MainMenu>("mm_Main");
     ui::MenuItem& menu = mm_Main->Add({.name = "mi_Menu", .caption = "菜单"});

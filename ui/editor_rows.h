@@ -10,6 +10,12 @@
 
 namespace qm {
 
+// Masks of the record windows' rows: a telephone number with an optional area code, and an
+// e-mail address.
+inline constexpr const char* kPhoneMask =
+    R"(((\(\d{3}\))|(\d{3}\-))?(\(0\d{2,3}\)|0\d{2,3}-)?[1-9]\d{6,7})";
+inline constexpr const char* kMailMask = R"(\w+@\w+\.\w+)";
+
 class EditorRows {
 public:
     explicit EditorRows(ui::VerticalGrid& grid) : grid_(grid) {}

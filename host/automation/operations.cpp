@@ -322,6 +322,14 @@ json OpChars(OperationContext& c, const json& m) {
     return json::object();
 }
 
+// The magnetic-stripe reader of a desk acts as a keyboard: a swiped card's number arrives in the
+// focused control as typed characters, followed by Enter.
+json OpSwipe(OperationContext& c, const json& m) {
+    c.input.TypeChars(Text(m, "text"));
+    c.input.PressKey("Enter");
+    return json::object();
+}
+
 json OpClick(OperationContext& c, const json& m) {
     c.input.Click(FindControl<ui::Component>(m));
     return json::object();
@@ -490,6 +498,7 @@ constexpr std::array kOperations{
     Operation{"leave", OpLeave},
     Operation{"key", OpKey},
     Operation{"chars", OpChars},
+    Operation{"swipe", OpSwipe},
     Operation{"click", OpClick},
     Operation{"button", OpButton},
     Operation{"double_click", OpDoubleClick},

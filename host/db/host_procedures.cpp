@@ -3,6 +3,7 @@
 #include "host/db/admission_list_procedures.h"
 #include "host/db/admission_procedures.h"
 #include "host/db/card_procedures.h"
+#include "host/db/contract_procedures.h"
 #include "host/db/core_procedures.h"
 #include "host/db/credit_procedures.h"
 #include "host/db/deposit_procedures.h"
@@ -25,6 +26,7 @@ std::shared_ptr<const ProcedureRegistry> HostProcedures() {
         RegisterCardProcedures(*r);
         RegisterMergeProcedures(*r);
         RegisterFrontPageProcedures(*r);
+        RegisterContractProcedures(*r);
         return r;
     }();
     return registry;

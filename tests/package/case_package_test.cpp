@@ -46,6 +46,16 @@ protected:
     }
 };
 
+// The contract-unit window's class: a second child window beside the patient list.
+class PlainChild : public TCForm {
+public:
+    using TCForm::TCForm;
+    std::string ClassName() const override { return "TFrmQMPatient_BAQ1"; }
+
+protected:
+    void LoadDesign() override { SetCaption("合约单位管理"); }
+};
+
 // The patient editor's class: hands back a result text after OK.
 class ResultDialog : public TDForm {
 public:
@@ -106,6 +116,7 @@ protected:
         StartModule(app);
         // Stand-ins for the module's windows, in place of those start-up registered.
         RegisterFormClass(FormClassOf<RecordingChild>("TFrmQMPatient_VAA1"));
+        RegisterFormClass(FormClassOf<PlainChild>("TFrmQMPatient_BAQ1"));
         RegisterFormClass(FormClassOf<ResultDialog>("TfrmQMPatient_VAA1_New"));
         RegisterFormClass(FormClassOf<FailingDialog>("Tfrm_QMPatient_PatInfo"));
         RegisterFormClass(FormClassOf<AbortingDialog>("TfrmQMPatient_VAM1_Edit"));

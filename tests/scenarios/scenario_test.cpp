@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Admission, Scenarios, ::testing::ValuesIn(ScenarioFiles
 INSTANTIATE_TEST_SUITE_P(Deposit, Scenarios, ::testing::ValuesIn(ScenarioFiles("deposit")), NameOf);
 INSTANTIATE_TEST_SUITE_P(FrontPage, Scenarios, ::testing::ValuesIn(ScenarioFiles("frontpage")),
                          NameOf);
+INSTANTIATE_TEST_SUITE_P(Contract, Scenarios, ::testing::ValuesIn(ScenarioFiles("contract")),
+                         NameOf);
 
 }  // namespace
 }  // namespace qm::testing

@@ -331,6 +331,13 @@ std::vector<ProcedureCall> Calls() {
          {{"VAA01", Variant(900001)},
           {"XML", Variant("<Root><VAA1><Ie VAA01=\"900002\" selected=\"1\"/><Ie VAA01=\"900003\" "
                           "selected=\"0\"/></VAA1><OperInfo EmpId=\"51\" EmpName=\"陈静\"/></Root>")}}},
+        {"QMPatient_BEC1_Delete",
+         "a category's units removed before the category",
+         WithPatients({"INSERT INTO BEC1 (BEC01, BEC01A, BEC02, BEC03) VALUES (5, -1, '05', "
+                       "'企业单位')",
+                       "UPDATE BAQ1 SET BEC01 = 5"}),
+         "Exec QMPatient_BEC1_Delete :BEC01",
+         {{"BEC01", Variant(5)}}},
         {"Insure_IAR1_After",
          "a registration the centre refused, turned to self-pay",
          WithPatients(kAdmissionRows),

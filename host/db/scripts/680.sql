@@ -1,0 +1,3 @@
+Select BEC01, BEC01A, BEC02, BEC03
+From BEC1
+Order By BEC02, BEC01

@@ -1,0 +1,1 @@
+Delete From BAQ1 Where BAQ01 = %d

@@ -1,0 +1,1 @@
+Exec QMPatient_BEC1_Delete %d

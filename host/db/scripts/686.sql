@@ -1,0 +1,1 @@
+Delete From BEC1 Where BEC01 = %d
