@@ -22,7 +22,10 @@ bool ChangesSchema(std::string_view sql) {
 }
 
 constexpr size_t kStatementCacheSize = 128;
-constexpr int kOpenBusyMilliseconds = 5000;
+// What runs before a command sets its own time-out (a transaction begun first) waits for another
+// desk's write as long as a command would by default: several desks taking turns on a busy
+// machine can keep one waiting for seconds.
+constexpr int kOpenBusyMilliseconds = 30000;
 constexpr size_t kParseCacheSize = 256;
 
 }  // namespace
