@@ -12,6 +12,7 @@
 #include "data/TQMPrivileges.h"
 #include "data/msg_box.h"
 #include "frame/TGridTranslation.h"
+#include "insurance/TQMSIAdapter.h"
 #include "package/placeholder_forms.h"
 #include "patient/Tfrm_QMPatient_PatQuery.h"
 #include "patient/patient_windows.h"
@@ -47,6 +48,7 @@ void StartModule(TQmApplication& app) {
     app.RegisterLifecycleHandler(GridTranslationLifecycle);
     app.RegisterLifecycleHandler(PrivilegesLifecycle);
     app.RegisterLifecycleHandler(InvoiceLifecycle);
+    app.RegisterLifecycleHandler(SIAdapterLifecycle);
     // Windows that open windows of other subsystems.
     PatientLinks().OpenAdmission = OpenAdmissionForPatient;
     AdmissionLinks().OpenListConditions = EditAdmissionConditions;

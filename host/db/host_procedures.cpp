@@ -6,6 +6,7 @@
 #include "host/db/core_procedures.h"
 #include "host/db/credit_procedures.h"
 #include "host/db/deposit_procedures.h"
+#include "host/db/insurance_procedures.h"
 #include "host/db/patient_procedures.h"
 
 namespace qm::host {
@@ -21,6 +22,7 @@ std::shared_ptr<const ProcedureRegistry> HostProcedures() {
         RegisterDepositProcedures(*r);
         RegisterCreditProcedures(*r);
         RegisterCardProcedures(*r);
+        RegisterInsuranceProcedures(*r);
         return r;
     }();
     return registry;
