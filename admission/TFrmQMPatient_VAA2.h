@@ -144,6 +144,9 @@ private:
     void Convert(StayAction action);
     void ConvertBack(StayAction action);
     void CancelAdmission();
+    // Cancels the centre's registration of the focused stay when the centre holds one; false
+    // when the user cancelled in the insurance component.
+    bool CancelCentreRegistration();
     void SetLeft(int32_t status);
     void MarkOverdue();
     void TakeDeposit();

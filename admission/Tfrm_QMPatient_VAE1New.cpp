@@ -7,7 +7,6 @@
 #include "data/TCoreDM.h"
 #include "data/TQMPrivileges.h"
 #include "data/image_combo_fill.h"
-#include "data/insurance_link.h"
 #include "frame/QMUserInfo.h"
 #include "frame/TQmApplication.h"
 #include "platform/text/error.h"
@@ -26,8 +25,6 @@ constexpr int32_t kAdmissionSettingsKey = 104004;
 // The record script (-1 gives the structure alone), the ward name, the fee count of a stay.
 constexpr int32_t kFeeCountScript = 4166;
 constexpr int32_t kInstitutionsScript = 2251;
-constexpr int32_t kBranchScript = 2158;
-constexpr int32_t kCategoryScript = 2254;
 
 }  // namespace
 
@@ -47,7 +44,7 @@ void Tfrm_QMPatient_VAE1New::LoadDesign() {
     SetProgramNo(kAdmissionCommand);
     VisitRows(true);
 
-    insurance_enabled_ = InsuranceEnabled();
+    insurance_enabled_ = DecideInsuranceEnabled();
 
     // A workstation without a reader registers by hand.
     try {
@@ -104,6 +101,7 @@ void Tfrm_QMPatient_VAE1New::SetCommandParam(const std::string& text) {
 
 void Tfrm_QMPatient_VAE1New::Showing() {
     if (insurance_enabled_) {
+        CreateInsuranceRecord();
         col_IAR33->Properties().SetReadOnly(true);
         col_IAR25->Properties().SetReadOnly(true);
         TCoreDM& dm = CoreDM();
@@ -291,12 +289,8 @@ void Tfrm_QMPatient_VAE1New::ApplyModifyState() {
     ReservationId = Integer("SCF01");
     if (ReservationId > 0) FillConsultant();
     if (insurance_enabled_) {
-        const Variant institution(Integer("IAA01"));
-        FillImageComboFromSQL(dm, &col_IAB02->Properties(),
-                              dm.FormatScript(kBranchScript, {institution}), "IAB02", "IAB03");
-        FillImageComboFromSQL(dm, &col_IAI03->Properties(),
-                              dm.FormatScript(kCategoryScript, {institution, Variant(2)}), "IAI03",
-                              "IAI04");
+        RefillInsuranceLists();
+        FillRegistrationFromRecord();
         if (!Trim(Text("IAR25")).empty()) col_IAA01->Properties().SetReadOnly(true);
     }
 }

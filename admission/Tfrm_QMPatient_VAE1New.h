@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "admission/admission_field_settings.h"
 #include "api/devices.h"
+#include "insurance/TQMSIDataSet.h"
 #include "platform/memtable/data_source.h"
 #include "platform/memtable/memtable.h"
 #include "platform/toolkit/action.h"
@@ -207,7 +209,19 @@ private:
     void TakeIDCard(bool with_name);
     void IDNumberLeft();
     void ReadMemberCard();
+    // Insurance (admission_insurance.cpp).
+    bool DecideInsuranceEnabled();
+    void CreateInsuranceRecord();
+    void FillRegistrationFromRecord();
+    void EmptyRegistration();
+    void RefillInsuranceLists();
+    void RequireInstitution();
     void ReadInsuranceCard();
+    void ValidateInsurance();
+    // Registers the stored stay at the centre; after a failure, the self-pay follow-up. False
+    // when the save is to stop there (the stay stays stored, the window open).
+    bool RegisterAtCentreOrFollowUp();
+    void RegisterAtCentre();
     void PickDepartment();
     void PickWard();
     void PickPatientClass();
@@ -249,6 +263,7 @@ private:
     void ApplyLocalSettings();
 
     bool insurance_enabled_ = false;
+    std::unique_ptr<TIAR1Helper> registration_;  // with insurance enabled
     ComPtr<IQMIDCard> card_reader_;
     ComPtr<IInterface> photo_;           // of the last identity card read
     bool member_fee_class_ = false;      // a member card set the fee class

@@ -269,18 +269,6 @@ void Tfrm_QMPatient_VAE1New::ReadMemberCard() {
     if (!PatientInHospital(patient)) LoadPatient();
 }
 
-void Tfrm_QMPatient_VAE1New::ReadInsuranceCard() {
-    // Reading an insurance card needs the insurance adapter; without one the button is hidden
-    // and nothing is read.
-    if (!insurance_enabled_ || !btn_InsuranceCard->Enabled()) return;
-    cvg_InHos->PostEditValue(true);
-    if (Integer("IAA01") <= 0) {
-        FocusControl(cvg_InHos);
-        cvg_InHos->FocusRow(col_IAA01);
-        throw Error("请选择保险机构！");
-    }
-}
-
 // ---- Dependent rows
 
 void Tfrm_QMPatient_VAE1New::SetRequiredStyle(ui::VerticalGridRow* row, bool required) {

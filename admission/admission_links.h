@@ -29,9 +29,6 @@ struct AdmissionWindowLinks {
     // The conditions of the admission list: takes the conditions saved last time and gives
     // them back changed, with the condition text (" and ...") the list appends.
     std::function<ui::ModalResult(std::string& saved, std::string& condition)> OpenListConditions;
-    // Cancels the insurance centre's registration of the focused stay of the list before the
-    // stay is cancelled; answers false when the cancellation is to stop.
-    std::function<bool(const MemTable& stay)> CancelCentreRegistration;
 };
 
 AdmissionWindowLinks& AdmissionLinks();

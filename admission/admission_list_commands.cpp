@@ -10,9 +10,9 @@
 #include "admission/admission_windows.h"
 #include "data/TCoreDM.h"
 #include "data/TPrintPackage.h"
-#include "data/insurance_link.h"
 #include "frame/QMUserInfo.h"
 #include "frame/TQmApplication.h"
+#include "insurance/TQMSIAdapter.h"
 #include "platform/db/query.h"
 #include "platform/memtable/current_record.h"
 #include "platform/text/error.h"
@@ -372,11 +372,9 @@ void TFrmQMPatient_VAA2::CancelAdmission() {
     if (MsgBox("确定取消病人" + name + "入院吗？", "提示", ui::mb::YesNo | ui::mb::IconQuestion) !=
         ui::mr::Yes)
         return;
-    // The insurance centre's registration goes first; without the insurance subsystem there is
-    // none to cancel.
-    if (InsuranceEnabled() && AdmissionLinks().CancelCentreRegistration &&
-        !AdmissionLinks().CancelCentreRegistration(kbm_InHosInfo))
-        return;
+    // The insurance centre's registration goes first: a stay the centre keeps registered is not
+    // cancelled here.
+    if (!CancelCentreRegistration()) return;
     if (!RunOrShowRefusal(kCancelStatement,
                           {{"VAA01", Variant(patient)},
                            {"VAE01", Variant(stay)},
@@ -385,6 +383,40 @@ void TFrmQMPatient_VAA2::CancelAdmission() {
         return;
     kbm_InHosInfo.Delete();
     RunStatement(kAfterRegistrationStatement, {{"VAE01", Variant(stay)}, {"Status", Variant(1)}});
+}
+
+bool TFrmQMPatient_VAA2::CancelCentreRegistration() {
+    constexpr int32_t kStayBusiness = 2;
+    constexpr int32_t kCancelledAtCentre = 2;
+    const int32_t stay_id = CurrentInteger(kbm_InHosInfo, "VAE01");
+    TInptRegInfo stay;
+    stay.LoadStay(stay_id);
+    TIAR1Helper registration;
+    MemTable& reg = registration.Table();
+    reg.Append();
+    CopyMatchingFields(kbm_InHosInfo, reg, false);
+    registration.SetVAA07(stay_id);
+    registration.SetACF01(kStayBusiness);
+    registration.Post();
+    if (Trim(registration.IAK05()).empty() || registration.IAR32() == 0) return true;
+
+    ComPtr<IQMXMLDocument> document = QmApplication().NewXMLDocument();
+    stay.WriteXML(*document);
+    registration.WriteXML(*document);
+    std::string text;
+    CheckHostCall(document->GetXML(text), document.Get());
+    TQMSIAdapter& adapter = SIAdapter();
+    const int32_t answer = adapter.Call(kSICancelStay, registration.IAA01(), text);
+    if (answer == kSIFailed) throw Error(adapter.ErrorText());
+    if (answer == kSICancelled) return false;
+    if (registration.IAR32() != kCancelledAtCentre) {
+        registration.Edit();
+        registration.SetIAR32(kCancelledAtCentre);
+        registration.Post();
+    }
+    registration.Save();
+    QmApplication().HostMessageBox("取消医保入院登记成功！", kMbIconInformation);
+    return true;
 }
 
 // ---- Other commands on the focused stay

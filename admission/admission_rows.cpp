@@ -434,7 +434,12 @@ void Tfrm_QMPatient_VAE1New::CreateRows() {
                 .mode = kRegionMode,
                 .args = args([this] { return std::vector<Variant>{Variant(Integer("IAA01"))}; }),
                 .copies = {{"IAD03", "IAD03"}, {"IAD04", "IAD04"}},
-                .post = true});
+                .post = true,
+                // The centre's diseases are those of an institution.
+                .when = [this] {
+                    RequireInstitution();
+                    return true;
+                }});
     col_IAD03 = read_only(cat_Insurance, "IAD03", "医保疾病编码");
     col_IAR33 = read_only(cat_Insurance, "IAR33", "账户余额");
     g.AddEditorRow(
@@ -462,8 +467,10 @@ void Tfrm_QMPatient_VAE1New::CreateRows() {
 
     cvg_InHos->OnFocusedRowChanged = [this](ui::VerticalGrid&, ui::VerticalGridRow* from,
                                             ui::VerticalGridRow* to) { RowLeft(from, to); };
-    cvg_InHos->OnEditValueChanged = [this](ui::VerticalGrid&, ui::VerticalGridRow&) {
+    cvg_InHos->OnEditValueChanged = [this](ui::VerticalGrid&, ui::VerticalGridRow& row) {
         FlashFrame().SetActive(false);
+        // Choosing an institution refills its branch and medical-category lists.
+        if (&row == col_IAA01) RefillInsuranceLists();
     };
     cvg_InHos->OnKeyDown = [this](ui::WinControl&, ui::Key& key, ui::ShiftState shift) {
         GridKeyDown(key, shift);

@@ -28,7 +28,7 @@ namespace qm {
 namespace {
 
 constexpr const char* kPreAdmissionReport = "QM.S.BeforeInhosCheck";
-constexpr const char* kFrontSheetData = "HIS.S.0000099";
+constexpr const char* kFrontSheetReportData = "HIS.S.0000099";
 constexpr int kStoreLogLevel = 12;
 
 // The statement that stores the admission, line by line as the procedure's callers write it.
@@ -41,7 +41,7 @@ constexpr const char* kStoreLines[] = {
 
 constexpr const char* kIDCardStatement =
     "Exec QMPatient_VAB1_Update :VAA01 , :VAB02 , :VAB03 , :VAB04, :VAB05";
-constexpr const char* kAfterRegistrationStatement =
+constexpr const char* kRegisteredNoticeStatement =
     "Exec QMInterface_HpRegistration_After :VAE01 , :Status ";
 
 // Settings of the window on this workstation.
@@ -88,6 +88,16 @@ void Tfrm_QMPatient_VAE1New::Save() {
         return;
     }
     if (!PreAdmissionCheck()) return;
+    if (insurance_enabled_) {
+        try {
+            ValidateInsurance();
+        } catch (const Abort&) {
+            throw;
+        } catch (const std::exception& e) {
+            MsgBox(e.what(), "提示", ui::mb::IconError);
+            return;
+        }
+    }
     const DataSetState state = kbm_Inhos.State();
     if (state == DataSetState::Edit || state == DataSetState::Insert) kbm_Inhos.Post();
     try {
@@ -100,7 +110,11 @@ void Tfrm_QMPatient_VAE1New::Save() {
         MsgBox(std::string("保存失败.") + e.what(), "提示", ui::mb::IconError);
         return;
     }
-    MsgBox("保存成功 , 病人住院号为[" + InpatientNo + "].", "提示", ui::mb::IconInformation);
+    if (insurance_enabled_ && !Trim(Text("IAK05")).empty()) {
+        if (!RegisterAtCentreOrFollowUp()) return;
+    } else {
+        MsgBox("保存成功 , 病人住院号为[" + InpatientNo + "].", "提示", ui::mb::IconInformation);
+    }
     if (ModeText == "Append") PrintFrontSheet();
 
     ReleasePhoto();
@@ -159,8 +173,10 @@ bool Tfrm_QMPatient_VAE1New::PreAdmissionCheck() {
     MemTable check("kbm_BeforeInhos");
     // The stay being edited is no other stay of the patient: without it the check would refuse
     // every edit of a patient in hospital.
+    // A stay stored by an earlier save of this window (its centre registration failed) is
+    // the one being saved again.
     const int32_t stay =
-        SearchAdmissionId > 0 ? SearchAdmissionId : (ModeText == "Modify" ? AdmissionId : 0);
+        SearchAdmissionId > 0 ? SearchAdmissionId : (AdmissionId > 0 ? AdmissionId : 0);
     const std::string params =
         "VAA01=" + std::to_string(PatientId) + "\r\n" + "VAE01=" + std::to_string(stay);
     if (!ReportQuery::Open(check, kPreAdmissionReport, false, params)) return true;
@@ -275,7 +291,7 @@ void Tfrm_QMPatient_VAE1New::PrintFrontSheet() {
     TPrintPackage& printer = PrintPackage();
     if (!printer.Reset(false)) return;
     printer.SetVar("VAE01", std::to_string(AdmissionId));
-    printer.LoadData(kFrontSheetData);
+    printer.LoadData(kFrontSheetReportData);
     printer.PrintOut(report_format_, 0, 1);
 }
 
@@ -291,7 +307,7 @@ void Tfrm_QMPatient_VAE1New::AfterRegistration() {
     }
     TCoreDM& dm = CoreDM();
     std::unique_ptr<Query> query = dm.NewQuery(true);
-    query->SetSQL(kAfterRegistrationStatement);
+    query->SetSQL(kRegisteredNoticeStatement);
     query->ParamByName("VAE01").SetValue(Variant(AdmissionId));
     query->ParamByName("Status").SetValue(Variant(0));
     dm.ExecuteQuery(*query, false, 0, "", true, true);
@@ -307,6 +323,7 @@ void Tfrm_QMPatient_VAE1New::ResetToNewRecord() {
     dm.OpenSQLToTable(kbm_Inhos, dm.FormatScript(admission_scripts::kRecord, {Variant(-1)}), false,
                       true);
     kbm_Inhos.Append();
+    if (insurance_enabled_) EmptyRegistration();
     F("VAA01").SetValue(Variant(0));
     F("BCK01A").SetValue(Variant(WardId));
     F("InWard").SetAsString(

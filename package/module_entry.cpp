@@ -14,6 +14,7 @@
 #include "data/msg_box.h"
 #include "frame/TGridTranslation.h"
 #include "frontpage/front_page_windows.h"
+#include "insurance/TQMSIAdapter.h"
 #include "package/placeholder_forms.h"
 #include "patient/Tfrm_InHosAllFields.h"
 #include "patient/Tfrm_QMPatient_PatInfo.h"
@@ -52,6 +53,7 @@ void StartModule(TQmApplication& app) {
     app.RegisterLifecycleHandler(GridTranslationLifecycle);
     app.RegisterLifecycleHandler(PrivilegesLifecycle);
     app.RegisterLifecycleHandler(InvoiceLifecycle);
+    app.RegisterLifecycleHandler(SIAdapterLifecycle);
     // Windows that open windows of other subsystems.
     PatientLinks().OpenAdmission = OpenAdmissionForPatient;
     AdmissionLinks().OpenListConditions = EditAdmissionConditions;

@@ -9,6 +9,7 @@
 #include "host/db/deposit_procedures.h"
 #include "host/db/merge_procedures.h"
 #include "host/db/front_page_procedures.h"
+#include "host/db/insurance_procedures.h"
 #include "host/db/patient_procedures.h"
 
 namespace qm::host {
@@ -27,6 +28,7 @@ std::shared_ptr<const ProcedureRegistry> HostProcedures() {
         RegisterMergeProcedures(*r);
         RegisterFrontPageProcedures(*r);
         RegisterContractProcedures(*r);
+        RegisterInsuranceProcedures(*r);
         return r;
     }();
     return registry;

@@ -16,6 +16,7 @@ std::shared_ptr<HostServices> RegisterHostServices(std::shared_ptr<HostContext> 
     services->Cards = std::make_shared<CardFile>(data_dir + "/" + settings->CardFile);
     services->Print = std::make_shared<PrintService>(context, settings);
     services->Rate = std::make_shared<RateService>(context, settings);
+    services->Insurance = std::make_shared<InsuranceCentre>(context);
     context->Trace.PrivilegeTrace = settings->PrivilegeTrace;
 
     // The makers hold the context weakly: the context owns them.
@@ -46,6 +47,10 @@ std::shared_ptr<HostServices> RegisterHostServices(std::shared_ptr<HostContext> 
     };
     context->Components["QM.Rate"] = [rate = services->Rate](int32_t, const std::string& name) {
         return rate->MakeObject(name);
+    };
+    context->Components["Qm.Insurance"] = [centre = services->Insurance](int32_t,
+                                                                         const std::string&) {
+        return ComPtr<IInterface>(centre->MakeComponent());
     };
     return services;
 }

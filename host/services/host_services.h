@@ -3,11 +3,12 @@
 // folder: "Services.ini" (service_settings.h) and the card file (card_file.h).
 //
 //   objects:     "IQMPrivileges", "IQMPOSClient", "IQMIDCard", "IQMCheckUser"
-//   components:  "Qm.Print", "QM.System", "QM.Rate"
+//   components:  "Qm.Print", "QM.System", "QM.Rate", "Qm.Insurance" (the simulated centre)
 
 #include <memory>
 #include <string>
 
+#include "host/components/insurance_centre.h"
 #include "host/components/print_component.h"
 #include "host/components/rate_component.h"
 #include "host/devices/card_file.h"
@@ -22,6 +23,7 @@ struct HostServices {
     std::shared_ptr<CardFile> Cards;
     std::shared_ptr<PrintService> Print;
     std::shared_ptr<RateService> Rate;
+    std::shared_ptr<InsuranceCentre> Insurance;
 };
 
 // Reads the settings and the card file of `data_dir`, sets the privilege trace switch and

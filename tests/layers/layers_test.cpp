@@ -38,17 +38,18 @@ std::map<std::string, std::vector<std::string>> Layers() {
     layers["platform/toolkit"] = {"platform/text", "platform/memtable"};
     // Interfaces and the adapters that show a memory table through them to module and host.
     layers["api"] = {"platform/text", "platform/memtable"};
-    // The module: frame <- data, ui <- window folders <- package.
+    // The module: frame <- data, ui <- insurance <- window folders <- package. The insurance
+    // records and adapter have no windows; the admission windows use them.
     const auto frame = With(kPlatform, {"api"});
     layers["frame"] = frame;
     layers["data"] = With(frame, {"frame"});
     layers["ui"] = With(frame, {"frame"});
-    const auto windows_below = With(frame, {"frame", "data", "ui"});
-    for (const char* window_folder :
-         {"patient", "admission", "deposit", "frontpage", "contract", "insurance"})
+    layers["insurance"] = With(frame, {"frame", "data"});
+    const auto windows_below = With(frame, {"frame", "data", "ui", "insurance"});
+    for (const char* window_folder : {"patient", "admission", "deposit", "frontpage", "contract"})
         layers[window_folder] = windows_below;
-    layers["package"] = With(
-        windows_below, {"patient", "admission", "deposit", "frontpage", "contract", "insurance"});
+    layers["package"] =
+        With(windows_below, {"patient", "admission", "deposit", "frontpage", "contract"});
     // The host: platform and interfaces, never the module's own folders.
     layers["host/lang"] = {"platform/text"};
     layers["host/db"] = {"platform/text", "platform/memtable", "platform/db", "host/lang"};

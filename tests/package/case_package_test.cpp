@@ -11,6 +11,7 @@
 #include "data/msg_box.h"
 #include "frame/TGridTranslation.h"
 #include "frame/module_scope.h"
+#include "insurance/TQMSIAdapter.h"
 #include "package/module_entry.h"
 #include "platform/toolkit/button.h"
 #include "platform/toolkit/editor.h"
@@ -170,7 +171,8 @@ TEST_F(CasePackageTest, TheTwelveCommandsAreRegisteredInOrderAndDescribedAsTheMe
     // (the test's recorder last); stage 0 has made the grid toolkit's translation.
     const std::vector<LifecycleHandler> handlers{
         QmResLifecycle,           CoreDMLifecycle,     DataPickerLifecycle, PrintPackageLifecycle,
-        GridTranslationLifecycle, PrivilegesLifecycle, InvoiceLifecycle,    RecordStage};
+        GridTranslationLifecycle, PrivilegesLifecycle, InvoiceLifecycle,    SIAdapterLifecycle,
+        RecordStage};
     EXPECT_EQ(QmApplication().LifecycleHandlers(), handlers);
     StartModule(QmApplication());
     EXPECT_EQ(QmApplication().LifecycleHandlers(), handlers);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 #include "host/automation/automation.h"
@@ -44,6 +45,10 @@ void PrepareData(const Scenario& scenario, const std::filesystem::path& folder) 
     std::unique_ptr<Connection> db =
         host::OpenHostDatabase((folder / "qmhost.db").string(), {.demo_data = true});
     for (const std::string& sql : scenario.setup) db->Execute(sql);
+    // The host in this process takes the data folder as its program folder: the insurance
+    // component's library is found there as beside qmhost (the centre's settings decide
+    // whether the component is handed out).
+    std::ofstream(folder / "QmInsurance.Dll") << "Qm.Insurance\n";
 }
 
 void PlayInProcess(const Scenario& scenario, const std::filesystem::path& folder,

@@ -6,7 +6,7 @@ Select a.VAE04, a.VAA01, Case a.VAE44 When 0 Then '预约' When 1 Then '登记' 
        a.BCK01A, d.BCK03, a.BCK01C, c.BCK03 As InDept, n.BBY05, a.VAE19, a.VAE63, a.VAE64, a.VAE68, a.VAE71,
        a.ABO01, a.ABR01, a.ABK02, p.VAA12, a.VAE91, a.VAE89, a.VAE90, p.VAA20, p.ACC02, p.VAA25, p.ABQ02,
        p.VAA38, p.AAT02, p.ACM02, a.VAE62, p.VAA15, a.BAQ03, a.BCE03E, p.VAA82, a.VAE92, a.VAE83,
-       a.VAE44, a.VAE01
+       r.IAR01, r.IAR32, r.IAR25, a.VAE44, a.VAE01
 From VAE1 a
 Join VAA1 p On p.VAA01 = a.VAA01
 Left Join ABW1 x On x.ABW01 = p.ABW01

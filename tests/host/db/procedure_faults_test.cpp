@@ -345,6 +345,14 @@ std::vector<ProcedureCall> Calls() {
          "Exec Insure_IAR1_After :IAR01  , @ShowInfo out , @DoStyle out \r\n"
          "select @ShowInfo ShowInfo, @DoStyle DoStyle",
          {{"IAR01", Variant(1)}}},
+        {"Insure_IAR1_Save",
+         "an insurance registration registered at the centre",
+         WithPatients(kAdmissionRows),
+         "Declare @IAR01 int\r\nSet @IAR01 = 1\r\nExec Insure_IAR1_Save @IAR01 out, :Xml\r\n"
+         "Select @IAR01 As IAR01",
+         {{"Xml", Variant("<Root><IAR1><Ie RecordID=\"1\" IAR01=\"1\" ACF01=\"2\" "
+                          "VAA01=\"900002\" VAA07=\"800002\" IAA01=\"1\" IAK05=\"YB0002\" "
+                          "IAR25=\"ZX100000001\" IAR32=\"1\"/></IAR1></Root>")}}},
     };
 }
 

@@ -1,0 +1,1 @@
+Select IAJ03, IAJ04, IAJ05 From IAJ1 Where IAA01 = %d Order By IAJ03, IAJ04
