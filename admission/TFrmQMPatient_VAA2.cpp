@@ -13,6 +13,7 @@
 #include "platform/text/sql_text.h"
 #include "platform/text/strings.h"
 #include "platform/toolkit/choice_properties.h"
+#include "ui/grid_layout.h"
 
 namespace qm {
 namespace {
@@ -214,6 +215,7 @@ void TFrmQMPatient_VAA2::FormShown() {
     pc_Ward->SetActivePageIndex(kPageRegistered);
     ui::ImageComboBoxProperties formats;
     PrintPackage().FillReportList(formats, kFrontSheetReport, front_sheet_format_);
+    LoadGridLayout(*tv_InHos);
     UpdateCommands();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/text/error.h"
 #include "platform/text/strings.h"
 #include "ui/MsgBox.h"
+#include "ui/grid_layout.h"
 
 namespace qm {
 namespace {
@@ -186,8 +187,8 @@ void TFrmQMPatient_VAA2::CreateBars() {
     btn_Close = button(
         {.name = "btn_Close", .caption = "关闭", .on_click = [this](ui::BarItem&) { Close(); }});
     bars.AddBar("Bar1", "工具栏",
-                {add,   &observation, booking,    sub_Accept, edit,  browse,   cancel,
-                 leave, cancel_leave, overdue,    deposit,    alarm, filter,   btn_Refresh,
+                {add,   &observation, booking,    sub_Accept, edit,  browse,     cancel,
+                 leave, cancel_leave, overdue,    deposit,    alarm, filter,     btn_Refresh,
                  &card, edt_Search,   btn_Search, front,      list,  front_page, btn_Close});
 }
 
@@ -227,6 +228,8 @@ void TFrmQMPatient_VAA2::CreateMenus() {
     SetMenu(mm_Main);
     pm_InHos = &Create<ui::PopupMenu>("pm_InHos");
     pm_InHos->Items().CopyItemsFrom(*mi_Edit);
+    pm_InHos->Items().Add({.caption = "-"});
+    AddGridLayoutItems(pm_InHos->Items(), "mi_Grid", *tv_InHos, "设置表格");
     cg_InHos->SetPopupMenu(pm_InHos);
 }
 

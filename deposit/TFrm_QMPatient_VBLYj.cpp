@@ -15,6 +15,7 @@
 #include "platform/text/sql_text.h"
 #include "platform/text/variant.h"
 #include "platform/toolkit/grid_view.h"
+#include "ui/grid_layout.h"
 
 namespace qm {
 namespace {
@@ -193,6 +194,7 @@ void TFrm_QMPatient_VBLYj::FormShown() {
                  QuotedStr(today + " 00:00:00") + " and " + QuotedStr(today + " 23:59:59") +
                  " and Isnull(VAK01,0)=0 ";
     Reload();
+    LoadGridLayout(*tv_Yj);  // the user's stored layout, once the columns have their data
 }
 
 // The row step runs once the rows are in, also when reading them failed.

@@ -21,6 +21,7 @@
 #include "platform/text/format.h"
 #include "platform/text/variant.h"
 #include "ui/MsgBox.h"
+#include "ui/grid_layout.h"
 
 namespace qm {
 namespace {
@@ -115,8 +116,6 @@ void TFrm_QMPatient_VBLYj::CreateMenus() {
               }});
     SetMenu(mm_Main);
 
-    // The grid layout commands of this menu wait for the host's layout service, as in the
-    // other lists.
     pm_Yj = &Create<ui::PopupMenu>("pm_Yj");
     ui::MenuItem& items = pm_Yj->Items();
     items.Add({.name = "pmi_PayIn", .action = Act_PayIn});
@@ -125,6 +124,8 @@ void TFrm_QMPatient_VBLYj::CreateMenus() {
     items.Add({.name = "pmi_Refresh", .caption = "刷新", .on_click = [this](ui::MenuItem&) {
                    btn_Refresh->Click();
                }});
+    items.Add({.caption = "-"});
+    AddGridLayoutItems(items, "pmi_Grid", *tv_Yj, "设置表格");
     // A collection chosen after the menu was opened is for the focused entry's stay.
     pm_Yj->OnPopup = [this](ui::PopupMenu&) { context_menu_opened_ = true; };
     cg_Yj->SetPopupMenu(pm_Yj);

@@ -451,8 +451,9 @@ void TfrmQMPatient_VAM1_Edit::CreateTraditionalPage() {
          {"VAO18", "疑珍"}});
 
     // The grids' diagnosis columns: name and code by the lookups, a typed code as it stands.
-    for (auto [view, traditional] : {std::pair{tv_WDiagnos, false}, std::pair{tv_CDiagnos, true}}) {
+    for (auto [view, kind] : {std::pair{tv_WDiagnos, false}, std::pair{tv_CDiagnos, true}}) {
         ui::GridTableView& v = *view;
+        const bool traditional = kind;  // a lambda takes a copy, not the binding
         auto& name = v.ColumnByField("BAK05")->SetProperties<ui::ButtonEditProperties>();
         name.Buttons()[0].on_click = [this, &v, traditional](ui::Component&) {
             OtherDiagnosisName(v, traditional);
@@ -625,8 +626,12 @@ void TfrmQMPatient_VAM1_Edit::CreateStayPage() {
     ui::GridTableView& t = *tv_RAA;
     t.ColumnByField("RAA06")->SetProperties<ui::DateEditProperties>().OnValidate =
         [this](ui::ValidateArgs& a) { ValidateDate(a); };
-    for (auto [field, kind, id] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+    for (auto [bound_field, bound_kind, bound_id] :
+         std::initializer_list<std::tuple<const char*, const char*, const char*>>{
              {"BCK03A", "01", "BCK01"}, {"BCK03B", "02", "BCK01A"}}) {
+        const char* field = bound_field;  // lambdas take copies, not the bindings
+        const char* kind = bound_kind;
+        const char* id = bound_id;
         auto& p = t.ColumnByField(field)->SetProperties<ui::ButtonEditProperties>();
         p.Buttons()[0].on_click = [this, &t, field, kind, id](ui::Component&) {
             PickIntoRow(t, 8026, [kind] { return std::vector<Variant>{Variant(QuotedStr(kind))}; },

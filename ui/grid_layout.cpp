@@ -301,8 +301,7 @@ void ConfigureGridLayout(ui::GridTableView& view, bool fixed, const std::string&
         const std::string xml = GridLayoutXML(view, data_view ? fixed : true, filter);
         ui::Form* form = FormOf(view);
         bool accepted = false;
-        CheckHostCall(service->ShowDialog(form ? form->Handle() : 0, xml, accepted),
-                      service.Get());
+        CheckHostCall(service->ShowDialog(form ? form->Handle() : 0, xml, accepted), service.Get());
         if (!accepted) return;
         ComPtr<IQMXMLNode> root;
         CheckHostCall(service->GetLayout(root), service.Get());
@@ -344,19 +343,24 @@ void DeleteGridLayout(ui::GridTableView& view, const std::string& grid_name) {
     QmApplication().HostMessageBox("删除表格设置成功.", kInformation);
 }
 
+void AddGridLayoutItems(ui::MenuItem& parent, const std::string& name, ui::GridTableView& view,
+                        const std::string& configure_caption) {
+    ui::GridTableView* v = &view;
+    parent.Add({.name = name + "_Set",
+                .caption = configure_caption,
+                .on_click = [v](ui::MenuItem&) { ConfigureGridLayout(*v, true); }});
+    parent.Add({.name = name + "_Delete",
+                .caption = "删除表格设置",
+                .on_click = [v](ui::MenuItem&) { DeleteGridLayout(*v); }});
+    parent.Add({.name = name + "_AutoWidth", .caption = "自动宽度", .on_click = [v](ui::MenuItem&) {
+                    AutoFitColumns(*v);
+                }});
+}
+
 ui::PopupMenu& AddGridLayoutMenu(ui::Component& owner, const std::string& name,
                                  ui::GridTableView& view) {
     ui::PopupMenu& menu = owner.Create<ui::PopupMenu>(name);
-    ui::GridTableView* v = &view;
-    menu.Items().Add({.name = name + "_Set",
-                      .caption = "表格设置",
-                      .on_click = [v](ui::MenuItem&) { ConfigureGridLayout(*v, true); }});
-    menu.Items().Add({.name = name + "_Delete",
-                      .caption = "删除表格设置",
-                      .on_click = [v](ui::MenuItem&) { DeleteGridLayout(*v); }});
-    menu.Items().Add({.name = name + "_AutoWidth",
-                      .caption = "自动宽度",
-                      .on_click = [v](ui::MenuItem&) { AutoFitColumns(*v); }});
+    AddGridLayoutItems(menu.Items(), name, view);
     if (ui::Grid* grid = view.GetGrid()) grid->SetPopupMenu(&menu);
     return menu;
 }

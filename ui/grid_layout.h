@@ -36,6 +36,10 @@ void DeleteGridLayout(ui::GridTableView& view, const std::string& grid_name = {}
 // plus 30 when it sorts (room for the sort mark), 10 otherwise.
 void AutoFitColumns(ui::GridTableView& view);
 
+// The three operations as items of `parent` (a grid's own pop-up menu), named `name` + "_Set",
+// "_Delete" and "_AutoWidth"; some windows caption the first "设置表格".
+void AddGridLayoutItems(ui::MenuItem& parent, const std::string& name, ui::GridTableView& view,
+                        const std::string& configure_caption = "表格设置");
 // The grid's pop-up menu of the three operations (表格设置, 删除表格设置, 自动宽度), named
 // `name` + "_Set", "_Delete" and "_AutoWidth", made by `owner` and set on the view's grid.
 ui::PopupMenu& AddGridLayoutMenu(ui::Component& owner, const std::string& name,

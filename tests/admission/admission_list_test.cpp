@@ -11,6 +11,9 @@
 #include "deposit/Tfrm_QMPatient_ModiBjz.h"
 #include "deposit/Tfrm_QMpatient_VALYj_Edit.h"
 #include "host/services/privilege_service.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/button.h"
+#include "platform/toolkit/menu.h"
 #include "tests/patient/patient_fixture.h"
 
 namespace qm::testing {
@@ -91,8 +94,9 @@ TEST(AdmissionList, DepositAndAlarmValueOpenTheirWindowsForTheFocusedStay) {
     // Receipts to be printed while the cashier holds no batch of deposit receipts: a warning,
     // and the bill opens all the same.
     host.Exec("DELETE FROM FAA1");
-    host.Exec("INSERT INTO Core_UserParameters (ProductID, ProgramID, ParamNo, UserID, Privilege, "
-              "Value) VALUES (100, 104004, 104, 1, 1, '1')");
+    host.Exec(
+        "INSERT INTO Core_UserParameters (ProductID, ProgramID, ParamNo, UserID, Privilege, "
+        "Value) VALUES (100, 104004, 104, 1, 1, '1')");
     host.ui.ExpectMessage("本地没有私有或者共享的预交款票据,请及时领取。");
     host.ui.OnModalOnce("Tfrm_QMpatient_VALYj_Edit", [&](ui::Form& form) {
         host.ui.ExpectMessage("当前数据处于编辑状态，确定退出不保存吗？", ui::mr::Yes);
@@ -111,6 +115,36 @@ TEST(AdmissionList, DepositAndAlarmValueOpenTheirWindowsForTheFocusedStay) {
     host.ui.Click(*w.Act_AlarmValue);
     EXPECT_EQ(patient, kLiSi);
     EXPECT_EQ(stay, 800002);
+}
+
+// 设置表格 in the list's pop-up menu keeps the user's layout; the list shows it again the next
+// time it opens, until 删除表格设置.
+TEST(AdmissionList, TheGridLayoutSetInItsMenuComesBackWithTheList) {
+    PatientHost host;
+    List& w = OpenList(host);
+    ui::MenuItem* set = w.pm_InHos->Items().FindByCaption("设置表格");
+    ASSERT_NE(set, nullptr);
+    host.ui.OnModalOnce("THostGridConfigWindow", [&](ui::Form& form) {
+        auto& columns = host.ui.Find<ui::GridTableView>(form, "cg_ColumnsTv");
+        host.ui.FocusRow(columns, 0);
+        host.ui.Click(host.ui.Find<ui::CheckBox>(form, "chk_Visible"));
+        host.ui.Click(host.ui.Find<ui::Button>(form, "btn_OK"));
+    });
+    set->Click();
+    const std::string hidden = w.tv_InHos->Columns()[0]->Name();
+    EXPECT_FALSE(w.tv_InHos->Columns()[0]->Visible());
+    w.Close();
+    ui::App().ProcessMessages();  // the closed list is released
+
+    List& again = OpenList(host);
+    ui::GridColumn* column = nullptr;
+    for (ui::GridColumn* c : again.tv_InHos->Columns())
+        if (c->Name() == hidden) column = c;
+    ASSERT_NE(column, nullptr);
+    EXPECT_FALSE(column->Visible()) << hidden;
+    host.ui.ExpectMessage("删除表格设置成功.");
+    again.pm_InHos->Items().FindByCaption("删除表格设置")->Click();
+    EXPECT_EQ(host.Value("SELECT count(*) FROM Core_GridLayouts"), "0");
 }
 
 }  // namespace

@@ -40,6 +40,12 @@ TEST_P(Scenarios, InProcess) {
 
 TEST_P(Scenarios, HostProcess) {
     PrepareData(scenario, data.Path());
+    // Each scenario starts at a fresh workstation: the admission window keeps its check buttons
+    // (连续增加, 检索病人信息) in a settings file of the host's program folder, which the windows of
+    // earlier scenarios wrote when they closed.
+    std::error_code ignored;
+    std::filesystem::remove(
+        std::filesystem::path(QMHOST_PATH).parent_path() / "Config" / "ContinueSel.ini", ignored);
     PlayInHostProcess(scenario, data.Path(), QMHOST_PATH, QMPATIENT_PATH);
 }
 

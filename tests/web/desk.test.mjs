@@ -287,10 +287,17 @@ describe('every window of the module', () => {
         const commands = await page.locator('#commands button.command').evaluateAll(bs => bs.map(b => b.dataset.command));
         assert.ok(commands.length >= 10, commands.join(','));
         const windowCount = () => page.evaluate(() => Number(document.body.dataset.windows || 0));
+        const errorLine = () => page.locator('#error-line').evaluate(e => e.hidden ? '' : e.textContent);
         for (const command of commands) {
             const before = await windowCount();
             await page.click(`#commands button[data-command="${command}"]`);
-            await until(async () => (await windowCount()) > before, `a window of command ${command}`);
+            // A command that needs a row (the front page of a stay) says why it opened nothing.
+            await until(async () => (await windowCount()) > before || (await errorLine()) !== '',
+                `a window of command ${command}`);
+            if ((await windowCount()) === before) {
+                assert.ok((await errorLine()).length > 0, `command ${command} says why it opened nothing`);
+                continue;
+            }
             const modal = await page.locator('#modals > .modal-layer').count();
             const frame = modal ? modalFrames(page).last() : page.locator('#windows > section.window');
             assert.ok((await frame.getAttribute('aria-label')).length > 0, `command ${command} has a caption`);

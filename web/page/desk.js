@@ -128,6 +128,8 @@ function onEvent(data) {
         entry.resolve(data);
         if (entry.op === 'windows' || entry.op === 'menu') return;
         if (data.ok === false) showError(data.error || '');
+        // A command the module could not carry out (a stay it needs, a right) says why.
+        else if (entry.op === 'execute' && data.result === 3) showError(data.error_text || data.text || '');
         scheduleRefresh();
     }
 }

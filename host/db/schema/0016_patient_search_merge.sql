@@ -172,11 +172,17 @@ INSERT INTO QMPatient_InHosFields (RowNo, FieldName, Des) VALUES
 
 -- The patient list's query follows its list scripts: a merged record leaves it, and a patient's
 -- last stay is the one numbered last (a merge brings older stays with higher keys).
+-- (The whole condition, the swiped card's included, is wrapped: a merged record's card number
+-- is cleared anyway.)
 UPDATE Core_ReportQueries
-SET SQL = replace(replace(SQL,
+SET SQL = replace(replace(replace(SQL,
     'Left Join VAE1 b On b.VAE01 = (Select Max(s.VAE01) From VAE1 s Where s.VAA01 = a.VAA01 And s.VAE44 In (1, 2, 3, 4, 6))',
     'Left Join VAE1 b On b.VAE01 = (Select s.VAE01 From VAE1 s Where s.VAA01 = a.VAA01 And s.VAE44 In (1, 2, 3, 4, 6) Order By s.VAE19 Desc, s.VAE01 Desc Limit 1)'),
-    'Where (p.Atype = 0',
+    'Where (p.Card Is Not Null',
     'Where Not Exists (Select 1 From QMPatient_Merges m Where m.VAA01A = a.VAA01)
-  And (p.Atype = 0')
+  And ((p.Card Is Not Null'),
+    '
+Order By a.VAA75 Desc, a.VAA01 Desc',
+    ')
+Order By a.VAA75 Desc, a.VAA01 Desc')
 WHERE Code = 'QM.S.QueryPatient';
