@@ -13,13 +13,13 @@
 #include "platform/toolkit/choice_properties.h"
 #include "platform/toolkit/panel.h"
 #include "ui/MsgBox.h"
+#include "ui/saved_conditions.h"
 
 namespace qm {
 namespace {
 
 constexpr int32_t kYjOperatorPicker = 1014;
 constexpr int32_t kYjOperatorPickerMode = 1572865;
-constexpr const char* kYjDocumentItem = "/Parameters/Item";
 // The operator text that stands for no operator condition.
 constexpr const char* kYjAllOperators = "所有操作员";
 
@@ -126,19 +126,14 @@ void Tfrm_YjQuery::SetDefaults() {
 }
 
 void Tfrm_YjQuery::Restore(const std::string& document) {
-    ComPtr<IQMXMLDocument> doc = QmApplication().NewXMLDocument();
-    CheckHostCall(doc->LoadXML(document), doc.Get());
-    ComPtr<IQMXMLNode> item;
-    CheckHostCall(doc->SelectNode(kYjDocumentItem, item), doc.Get());
-    if (!item) {
+    const auto fields = ReadSavedConditions(document);
+    if (!fields) {
         SetDefaults();
         return;
     }
     auto text = [&](const char* name) {
-        std::string value;
-        bool found = false;
-        CheckHostCall(item->GetAttribute(name, value, found), item.Get());
-        return value;
+        auto it = fields->find(name);
+        return it == fields->end() ? std::string() : it->second;
     };
     // A begin time that cannot be read becomes the current moment.
     const std::optional<DateTime> begin = DateTime::TryParse(text("cde_BeginTime"));
@@ -213,26 +208,15 @@ std::string Tfrm_YjQuery::ConditionText() const {
 }
 
 std::string Tfrm_YjQuery::DocumentText() const {
-    ComPtr<IQMXMLDocument> doc = QmApplication().NewXMLDocument();
-    ComPtr<IQMXMLNode> item;
-    CheckHostCall(doc->SelectOrCreateNode(kYjDocumentItem, item), doc.Get());
-    auto set = [&](const char* name, const std::string& value) {
-        CheckHostCall(item->SetAttribute(name, value), doc.Get());
-    };
-    set("cde_BeginTime", cde_BeginTime->Text());
-    set("cte_EndTime", cte_EndTime->Text());
-    set("cte_WardId", cte_WardId->Text());
-    set("cte_Name", cte_Name->Text());
-    set("BCE01", std::to_string(operator_id_));
-    set("cdc_Oper", cdc_Oper->Text());
-    set("chk_Sk", YjChecked(*chk_Sk) ? "1" : "0");
-    set("chk_Tk", YjChecked(*chk_Tk) ? "1" : "0");
-    set("chk_Jz", YjChecked(*chk_Jz) ? "1" : "0");
-    ComPtr<IQMXMLNode> root;
-    CheckHostCall(doc->GetRoot(root), doc.Get());
-    std::string xml;
-    CheckHostCall(root->GetXML(xml), root.Get());
-    return xml;
+    return SavedConditionsXML({{"cde_BeginTime", cde_BeginTime->Text()},
+                               {"cte_EndTime", cte_EndTime->Text()},
+                               {"cte_WardId", cte_WardId->Text()},
+                               {"cte_Name", cte_Name->Text()},
+                               {"BCE01", std::to_string(operator_id_)},
+                               {"cdc_Oper", cdc_Oper->Text()},
+                               {"chk_Sk", YjChecked(*chk_Sk) ? "1" : "0"},
+                               {"chk_Tk", YjChecked(*chk_Tk) ? "1" : "0"},
+                               {"chk_Jz", YjChecked(*chk_Jz) ? "1" : "0"}});
 }
 
 }  // namespace qm

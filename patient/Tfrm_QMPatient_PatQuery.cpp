@@ -11,13 +11,13 @@
 #include "platform/text/strings.h"
 #include "platform/toolkit/choice_properties.h"
 #include "ui/MsgBox.h"
+#include "ui/saved_conditions.h"
 
 namespace qm {
 namespace {
 
 constexpr int32_t kEmployeeScript = 1014;
 constexpr int32_t kEmployeeMode = 1572865;
-constexpr const char* kSavedPath = "/Parameters/Item";
 
 // One millisecond past midnight, and one before the next.
 DateTime DayStart(DateTime day) { return day.DateOnly().AddDays(1.0 / 86400000.0); }
@@ -117,37 +117,25 @@ std::string Tfrm_QMPatient_PatQuery::ConditionText() const {
 }
 
 std::string Tfrm_QMPatient_PatQuery::ConditionsToSave() const {
-    ComPtr<IQMXMLDocument> document = QmApplication().NewXMLDocument();
-    IQMXMLDocument& doc = *document;
-    ComPtr<IQMXMLNode> item;
-    CheckHostCall(doc.SelectOrCreateNode(kSavedPath, item), &doc);
+    SavedFields fields;
     for (const ui::Editor* e :
          {static_cast<const ui::Editor*>(cde_InStart), static_cast<const ui::Editor*>(cde_InEnd),
           static_cast<const ui::Editor*>(cte_WardStart), static_cast<const ui::Editor*>(bte_Oper)})
-        CheckHostCall(item->SetAttribute(e->Name(), e->Text()), &doc);
-    std::string xml;
-    CheckHostCall(doc.GetXML(xml), &doc);
-    return xml;
+        fields.emplace_back(e->Name(), e->Text());
+    return SavedConditionsXML(fields);
 }
 
 void Tfrm_QMPatient_PatQuery::Restore(const std::string& saved) {
-    ComPtr<IQMXMLDocument> document = QmApplication().NewXMLDocument();
-    IQMXMLDocument& doc = *document;
-    CheckHostCall(doc.LoadXML(saved), &doc);
-    ComPtr<IQMXMLNode> item;
-    CheckHostCall(doc.SelectNode(kSavedPath, item), &doc);
-    if (!item) return;
+    const auto fields = ReadSavedConditions(saved);
+    if (!fields) return;
     auto text = [&](const char* name) {
-        std::string value;
-        bool found = false;
-        CheckHostCall(item->GetAttribute(name, value, found), item.Get());
-        return value;
+        auto it = fields->find(name);
+        return it == fields->end() ? std::string() : it->second;
     };
     // The start as a date and time, the current moment when it cannot be read.
     const std::optional<DateTime> start = DateTime::TryParse(text("cde_InStart"));
     cde_InStart->SetEditValue(Variant(start ? *start : CoreDM().ServerNow()));
-    const std::string end = text("cde_InEnd");
-    const std::optional<DateTime> end_date = DateTime::TryParse(end);
+    const std::optional<DateTime> end_date = DateTime::TryParse(text("cde_InEnd"));
     cde_InEnd->SetEditValue(end_date ? Variant(*end_date) : Variant());
     cte_WardStart->SetEditValue(Variant(text("cte_WardStart")));
     bte_Oper->SetEditValue(Variant(text("bte_Oper")));

@@ -10,6 +10,7 @@
 #include "platform/text/strings.h"
 #include "platform/toolkit/choice_properties.h"
 #include "ui/MsgBox.h"
+#include "ui/saved_conditions.h"
 
 namespace qm {
 namespace {
@@ -18,7 +19,6 @@ constexpr int32_t kQuerySexScript = 592;
 constexpr int32_t kFeeStyleScript = 575;
 constexpr int32_t kAreaScript = 207;
 constexpr int32_t kAreaMode = 1572865;
-constexpr const char* kSavedItemPath = "/Parameters/Item";
 
 // The column each kind of 内容 is compared with; 医保号 and IC卡号 are both kept as VAA65.
 struct IdKind {
@@ -56,7 +56,8 @@ void Tfrm_VAA_Query::LoadDesign() {
     int top = 10;
     auto check = [&](const char* name, const char* caption) {
         auto& c = ui::AddEditor<ui::CheckBox>(
-            *this, {.name = name, .bounds = ui::Rect::FromSize(10, top, 90, 21), .caption = caption});
+            *this,
+            {.name = name, .bounds = ui::Rect::FromSize(10, top, 90, 21), .caption = caption});
         c.Properties().SetValues(Variant("True"), Variant("False"));
         return &c;
     };
@@ -149,9 +150,9 @@ std::vector<Tfrm_VAA_Query::DatePair> Tfrm_VAA_Query::DatePairs() const {
 }
 
 std::vector<ui::Editor*> Tfrm_VAA_Query::SavedControls() const {
-    return {chk_InDate,    cde_InStart,    cde_InEnd,      chk_BirDate,     cde_BirSrat,
-            cde_BirEnd,    cte_InWardNo,   clc_Sex,        clc_FeeStyle,    btn_Area,
-            cic_IDKind,    cte_Value,      chk_InHosDate,  cde_InhosStrat,  cde_InHosEnd,
+    return {chk_InDate,     cde_InStart,     cde_InEnd,     chk_BirDate,    cde_BirSrat,
+            cde_BirEnd,     cte_InWardNo,    clc_Sex,       clc_FeeStyle,   btn_Area,
+            cic_IDKind,     cte_Value,       chk_InHosDate, cde_InhosStrat, cde_InHosEnd,
             chk_OutHosDate, cde_OutHosStart, cde_OutHosEnd, chk_Default};
 }
 
@@ -220,20 +221,17 @@ std::string Tfrm_VAA_Query::ConditionText() const {
     if (const std::string value = Typed(*cte_Value); !value.empty()) {
         const Variant kind = cic_IDKind->EditValue();
         for (const IdKind& k : kIdKinds)
-            if (!kind.IsNull() && kind.AsInteger() == k.value) text += k.condition + QuotedStr(value);
+            if (!kind.IsNull() && kind.AsInteger() == k.value)
+                text += k.condition + QuotedStr(value);
     }
-    if (Ticked(*chk_InHosDate))
-        text += " and VAE11 between" + period(cde_InhosStrat, cde_InHosEnd);
+    if (Ticked(*chk_InHosDate)) text += " and VAE11 between" + period(cde_InhosStrat, cde_InHosEnd);
     if (Ticked(*chk_OutHosDate))
         text += " and b.VAE26 between" + period(cde_OutHosStart, cde_OutHosEnd);
     return text;
 }
 
 std::string Tfrm_VAA_Query::ConditionsToSave() const {
-    ComPtr<IQMXMLDocument> document = QmApplication().NewXMLDocument();
-    IQMXMLDocument& doc = *document;
-    ComPtr<IQMXMLNode> item;
-    CheckHostCall(doc.SelectOrCreateNode(kSavedItemPath, item), &doc);
+    SavedFields fields;
     for (ui::Editor* e : SavedControls()) {
         std::string value;
         if (dynamic_cast<ui::CheckBox*>(e))
@@ -244,27 +242,20 @@ std::string Tfrm_VAA_Query::ConditionsToSave() const {
                         : e->EditValue().AsText();
         else
             value = e->Text();
-        CheckHostCall(item->SetAttribute(e->Name(), value), &doc);
+        fields.emplace_back(e->Name(), value);
     }
-    std::string xml;
-    CheckHostCall(doc.GetXML(xml), &doc);
-    return xml;
+    return SavedConditionsXML(fields);
 }
 
 void Tfrm_VAA_Query::Restore(const std::string& saved) {
-    ComPtr<IQMXMLDocument> document = QmApplication().NewXMLDocument();
-    IQMXMLDocument& doc = *document;
-    CheckHostCall(doc.LoadXML(saved), &doc);
-    ComPtr<IQMXMLNode> item;
-    CheckHostCall(doc.SelectNode(kSavedItemPath, item), &doc);
-    if (!item) return;
+    const auto fields = ReadSavedConditions(saved);
+    if (!fields) return;
     restoring_ = true;
     try {
         for (ui::Editor* e : SavedControls()) {
-            std::string value;
-            bool found = false;
-            CheckHostCall(item->GetAttribute(e->Name(), value, found), item.Get());
-            if (!found) continue;
+            auto found = fields->find(e->Name());
+            if (found == fields->end()) continue;
+            const std::string& value = found->second;
             if (dynamic_cast<ui::CheckBox*>(e)) {
                 e->SetEditValue(Variant(value == "True" ? "True" : "False"));
             } else if (dynamic_cast<ui::DateEdit*>(e)) {
@@ -272,7 +263,8 @@ void Tfrm_VAA_Query::Restore(const std::string& saved) {
                 e->SetEditValue(d ? Variant(*d) : Variant());
             } else if (dynamic_cast<ui::ImageComboBox*>(e)) {
                 int64_t n = 0;
-                e->SetEditValue(value != "-1" && TryParseInteger(value, n) ? Variant(n) : Variant());
+                e->SetEditValue(value != "-1" && TryParseInteger(value, n) ? Variant(n)
+                                                                           : Variant());
             } else if (dynamic_cast<ui::LookupComboBox*>(e)) {
                 e->SetEditValue(value == "-1" ? Variant() : Variant(value));
             } else {
